@@ -1,0 +1,62 @@
+#include "content/screens.hpp"
+
+#include "content/ui_kit.hpp"
+#include "platform/render.hpp"
+#include "platform/world.hpp"
+#include "scenes/entrance_controller.hpp"
+#include "scenes/scene_controller.hpp"
+#include "state/game_setup.hpp"
+
+namespace vx {
+namespace {
+
+Prefab screen(const char* name, const char* tag, void (*fill)(Object&)) {
+  Prefab p;
+  p.name = name;
+  p.build = [tag, fill](Object& root) {
+    root.tag = tag;
+    if (fill != nullptr) fill(root);
+  };
+  return p;
+}
+
+void fill_main(Object& root) {
+  Object& cam = root.world().create("MainCamera", &root);
+  cam.local_position = {0, 3, -8};
+  cam.add<Camera>();
+  ui::title(root, "MainTitle", "Vantorix");
+}
+
+void fill_placeholder(Object& root) { root.world().create("Camera", &root).add<Camera>(); }
+
+}  // namespace
+
+Prefab main_screen() { return screen("MainScreen", "Main", fill_main); }
+Prefab pregame_screen() { return screen("PregameScreen", "Pregame", fill_placeholder); }
+Prefab game_screen() { return screen("GameScreen", "Game", fill_placeholder); }
+Prefab intro_screen() { return screen("IntroScreen", "Intro", fill_placeholder); }
+Prefab author_screen() { return screen("AuthorScreen", "Author", fill_placeholder); }
+
+void register_scenes(World& world) {
+  world.register_scene(kEntranceScene, [](World& w) {
+    Object& entrance = w.create("Entrance");
+    entrance.add<EntranceController>();
+    w.create("EntranceCamera", &entrance).add<Camera>();
+    ui::title(entrance, "EntranceTitle", "Vantorix");
+  });
+  world.register_scene(kApplicationScene, [](World& w) {
+    Object& setup = w.create("GameSetup");
+    setup.add<GameSetup>();
+    Object& switcher = w.create("SceneController");
+    auto& sc = switcher.add<SceneController>();
+    sc.mainscene = main_screen();
+    sc.pregamescence = pregame_screen();
+    sc.gamescence = game_screen();
+    sc.introscence = intro_screen();
+    sc.authorscence = author_screen();
+    // The application scene opens on the main menu, matching currentscene "main".
+    w.instantiate(sc.mainscene, sc.objectposition, switcher.rotation());
+  });
+}
+
+}  // namespace vx

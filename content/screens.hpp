@@ -1,0 +1,21 @@
+#pragma once
+// The five screen templates and the two engine scenes of the application.
+
+#include "platform/prefab.hpp"
+
+namespace vx {
+
+class World;
+
+Prefab main_screen();
+Prefab pregame_screen();
+Prefab game_screen();
+Prefab intro_screen();
+Prefab author_screen();
+
+inline constexpr const char* kEntranceScene = "Entrance";
+
+// Registers the entrance scene and the application scene "Vantorix".
+void register_scenes(World& world);
+
+}  // namespace vx

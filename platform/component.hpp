@@ -1,0 +1,34 @@
+#pragma once
+// A component is a piece of a scene object: a behaviour, a collider, an audio
+// source, a widget. It lives exactly as long as its object.
+
+namespace vx {
+
+class Object;
+class World;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Object& object() const { return *object_; }
+  World& world() const;
+
+  // Components that can be switched off (behaviours, colliders, cameras,
+  // widgets) honour this flag; the rest ignore it.
+  bool enabled = true;
+
+ protected:
+  // Called once the component belongs to its object (object() is valid);
+  // services such as physics register the component here.
+  virtual void attached() {}
+
+ private:
+  friend class Object;
+  Object* object_ = nullptr;
+};
+
+}  // namespace vx

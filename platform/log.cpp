@@ -1,0 +1,55 @@
+#include "platform/log.hpp"
+
+#include <cstdio>
+
+namespace vx {
+
+const char* log_level_name(LogLevel level) {
+  switch (level) {
+    case LogLevel::debug:
+      return "debug";
+    case LogLevel::info:
+      return "info";
+    case LogLevel::warning:
+      return "warning";
+    case LogLevel::error:
+      return "error";
+  }
+  return "info";
+}
+
+namespace log {
+namespace {
+
+void stderr_sink(LogLevel level, std::string_view text) {
+  std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level), static_cast<int>(text.size()),
+               text.data());
+}
+
+Sink& current_sink() {
+  static Sink sink = stderr_sink;
+  return sink;
+}
+
+LogLevel& min_level() {
+  static LogLevel level = LogLevel::info;
+  return level;
+}
+
+}  // namespace
+
+Sink set_sink(Sink sink) {
+  Sink old = std::move(current_sink());
+  current_sink() = sink ? std::move(sink) : Sink(stderr_sink);
+  return old;
+}
+
+void set_min_level(LogLevel level) { min_level() = level; }
+
+void write(LogLevel level, std::string_view text) {
+  if (level < min_level()) return;
+  current_sink()(level, text);
+}
+
+}  // namespace log
+}  // namespace vx

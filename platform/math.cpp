@@ -1,0 +1,87 @@
+#include "platform/math.hpp"
+
+#include <algorithm>
+
+namespace vx {
+
+Quat Quat::axis_angle(Vec3 axis, float degrees) {
+  Vec3 n = axis.normalized();
+  float half = degrees * kDegToRad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
+  Quat qx = axis_angle({1, 0, 0}, x_deg);
+  Quat qy = axis_angle({0, 1, 0}, y_deg);
+  Quat qz = axis_angle({0, 0, 1}, z_deg);
+  return qy * qx * qz;
+}
+
+Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
+  Vec3 f = forward.normalized();
+  if (f.sqr_length() == 0) return identity();
+  // Yaw and pitch of the forward axis; roll stays zero.
+  float yaw = std::atan2(f.x, f.z) * kRadToDeg;
+  float pitch = -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
+  (void)up;
+  return euler(pitch, yaw, 0);
+}
+
+Vec3 Quat::euler_angles() const {
+  // Matrix entries of the rotation, for the z-x-y order of euler().
+  float m12 = 2 * (y * z - w * x);
+  float m02 = 2 * (x * z + w * y);
+  float m22 = 1 - 2 * (x * x + y * y);
+  float m10 = 2 * (x * y + w * z);
+  float m11 = 1 - 2 * (x * x + z * z);
+  float sx = std::clamp(-m12, -1.0f, 1.0f);
+  float ax = std::asin(sx);
+  float ay, az;
+  if (std::fabs(sx) < 0.9999f) {
+    ay = std::atan2(m02, m22);
+    az = std::atan2(m10, m11);
+  } else {
+    // Gimbal lock: put all of the remaining turn into y.
+    float m00 = 1 - 2 * (y * y + z * z);
+    float m20 = 2 * (x * z - w * y);
+    ay = std::atan2(-m20, m00);
+    az = 0;
+  }
+  return {wrap_degrees(ax * kRadToDeg), wrap_degrees(ay * kRadToDeg), wrap_degrees(az * kRadToDeg)};
+}
+
+Quat Quat::normalized() const {
+  float len = std::sqrt(x * x + y * y + z * z + w * w);
+  if (len == 0) return identity();
+  return {x / len, y / len, z / len, w / len};
+}
+
+Quat operator*(Quat a, Quat b) {
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vec3 operator*(Quat q, Vec3 v) {
+  Vec3 u{q.x, q.y, q.z};
+  Vec3 t = cross(u, v) * 2.0f;
+  return v + t * q.w + cross(u, t);
+}
+
+float wrap_degrees(float degrees) {
+  float r = std::fmod(degrees, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f) r -= 360.0f;
+  return r;
+}
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+float smoothstep(float from, float to, float t) {
+  t = clamp01(t);
+  t = -2.0f * t * t * t + 3.0f * t * t;
+  return to * t + from * (1.0f - t);
+}
+
+}  // namespace vx

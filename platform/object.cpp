@@ -1,0 +1,122 @@
+#include "platform/object.hpp"
+
+#include <algorithm>
+
+#include "platform/behaviour.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+
+World& Component::world() const { return object_->world(); }
+
+World* object_world(const Object& object) { return &object.world(); }
+ObjectId object_id(const Object& object) { return object.id(); }
+
+Object::Object(World& world, ObjectId id, std::string object_name)
+    : name(std::move(object_name)), world_(&world), id_(id) {}
+
+Object::~Object() {
+  // Components go first, last made first, while the object is still whole.
+  while (!components_.empty()) components_.pop_back();
+}
+
+bool Object::active_in_hierarchy() const {
+  for (const Object* o = this; o != nullptr; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::set_active(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (active && active_in_hierarchy()) on_hierarchy_activated();
+}
+
+void Object::on_hierarchy_activated() {
+  if (!active_) return;
+  for (const auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && !b->awakened())
+      world_->awaken(*b);
+  for (Object* child : children_) child->on_hierarchy_activated();
+}
+
+void Object::set_parent(Object* new_parent, bool keep_world) {
+  if (new_parent == parent_ || new_parent == this) return;
+  Vec3 world_pos = position();
+  Quat world_rot = rotation();
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = new_parent;
+  if (parent_ != nullptr) parent_->children_.push_back(this);
+  if (keep_world) {
+    set_position(world_pos);
+    set_rotation(world_rot);
+  }
+}
+
+Object* Object::find_child(std::string_view child_name) const {
+  for (Object* child : children_) {
+    if (child->name == child_name) return child;
+    if (Object* deeper = child->find_child(child_name)) return deeper;
+  }
+  return nullptr;
+}
+
+Vec3 Object::lossy_scale() const {
+  Vec3 s = local_scale;
+  for (const Object* p = parent_; p != nullptr; p = p->parent_)
+    s = {s.x * p->local_scale.x, s.y * p->local_scale.y, s.z * p->local_scale.z};
+  return s;
+}
+
+Vec3 Object::transform_point(Vec3 p) const {
+  const Object* o = this;
+  while (o != nullptr) {
+    p = {p.x * o->local_scale.x, p.y * o->local_scale.y, p.z * o->local_scale.z};
+    p = o->local_rotation * p + o->local_position;
+    o = o->parent_;
+  }
+  return p;
+}
+
+Vec3 Object::position() const {
+  if (parent_ == nullptr) return local_position;
+  return parent_->transform_point(local_position);
+}
+
+void Object::set_position(Vec3 world_position) {
+  if (parent_ == nullptr) {
+    local_position = world_position;
+    return;
+  }
+  Vec3 rel = parent_->rotation().inverse() * (world_position - parent_->position());
+  Vec3 s = parent_->lossy_scale();
+  local_position = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
+                    s.z != 0 ? rel.z / s.z : 0};
+}
+
+Quat Object::rotation() const {
+  Quat q = local_rotation;
+  for (const Object* p = parent_; p != nullptr; p = p->parent_) q = p->local_rotation * q;
+  return q;
+}
+
+void Object::set_rotation(Quat world_rotation) {
+  if (parent_ == nullptr) {
+    local_rotation = world_rotation.normalized();
+    return;
+  }
+  local_rotation = (parent_->rotation().inverse() * world_rotation).normalized();
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.object_ = this;
+  components_.push_back(std::move(component));
+  c.attached();
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->register_behaviour(*b);
+}
+
+}  // namespace vx

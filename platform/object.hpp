@@ -1,0 +1,115 @@
+#pragma once
+// A scene object: name, tag, its own active flag, a place in the tree of
+// objects, a transform (local position, rotation, scale) and components.
+// It is active in the hierarchy when it and all its parents are active.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+namespace vx {
+
+class Behaviour;
+
+class Object {
+ public:
+  Object(World& world, ObjectId id, std::string name);
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  ~Object();
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  World& world() const { return *world_; }
+  ObjectId id() const { return id_; }
+  bool destroy_pending() const { return destroy_pending_; }
+
+  // Activation.
+  bool active_self() const { return active_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool active);
+
+  // Tree.
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  // Keeps the local pose unless keep_world is set.
+  void set_parent(Object* parent, bool keep_world = false);
+  // The first descendant with this name, depth first, inactive ones included.
+  Object* find_child(std::string_view child_name) const;
+
+  // Transform. Local values are stored; world values are derived.
+  Vec3 local_position{};
+  Quat local_rotation{};
+  Vec3 local_scale{1, 1, 1};
+
+  Vec3 position() const;
+  void set_position(Vec3 world_position);
+  Quat rotation() const;
+  void set_rotation(Quat world_rotation);
+  Vec3 euler_angles() const { return rotation().euler_angles(); }
+  void set_euler_angles(Vec3 degrees) { set_rotation(Quat::euler(degrees)); }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  // Moves along the object's own axes.
+  void translate_local(Vec3 offset) { set_position(position() + rotation() * offset); }
+  Vec3 lossy_scale() const;
+  Vec3 transform_point(Vec3 local_point) const;
+
+  // Components.
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& component = *owned;
+    attach(std::move(owned));
+    return component;
+  }
+
+  template <class T>
+  T* get() const {
+    for (const auto& c : components_)
+      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    return nullptr;
+  }
+
+  template <class T>
+  void get_all(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+  }
+
+  // This object first, then its descendants depth first.
+  template <class T>
+  T* get_in_children(bool include_inactive = false) const {
+    if (!include_inactive && !active_in_hierarchy()) return nullptr;
+    if (T* own = get<T>()) return own;
+    for (Object* child : children_)
+      if (T* found = child->get_in_children<T>(include_inactive)) return found;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  void attach(std::unique_ptr<Component> component);
+  void on_hierarchy_activated();
+
+  World* world_;
+  ObjectId id_;
+  bool active_ = true;
+  bool destroy_pending_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace vx

@@ -1,0 +1,87 @@
+#include "platform/render.hpp"
+
+#include <algorithm>
+
+#include "platform/object.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+namespace {
+
+// Whether the segment a..b passes through the box of a renderer.
+bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
+  const Object& o = r.object();
+  Vec3 half = r.size * 0.5f;
+  Vec3 s = o.lossy_scale();
+  half = {half.x * s.x, half.y * s.y, half.z * s.z};
+  Quat inv = o.rotation().inverse();
+  Vec3 centre = o.transform_point(r.offset);
+  Vec3 la = inv * (a - centre);
+  Vec3 lb = inv * (b - centre);
+  float t0 = 0, t1 = 1;
+  const float pa[3] = {la.x, la.y, la.z};
+  const float pb[3] = {lb.x, lb.y, lb.z};
+  const float h[3] = {half.x, half.y, half.z};
+  for (int i = 0; i < 3; ++i) {
+    float d = pb[i] - pa[i];
+    if (d == 0) {
+      if (pa[i] < -h[i] || pa[i] > h[i]) return false;
+      continue;
+    }
+    float u0 = (-h[i] - pa[i]) / d;
+    float u1 = (h[i] - pa[i]) / d;
+    if (u0 > u1) std::swap(u0, u1);
+    t0 = std::max(t0, u0);
+    t1 = std::min(t1, u1);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SceneryFader::apply() {
+  Object* t = target.get();
+  if (t == nullptr || !enabled) return;
+  Vec3 from = object().position();
+  Vec3 to = t->position() + Vec3{0, 1, 0};
+  std::vector<Ref<MeshRenderer>> now;
+  for (Object* o : world().objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    auto* r = o->get<MeshRenderer>();
+    if (r == nullptr || !r->fadeable) continue;
+    if (segment_hits(*r, from, to)) {
+      r->fade = faded_alpha;
+      now.emplace_back(r);
+    }
+  }
+  for (auto& old : faded_) {
+    MeshRenderer* r = old.get();
+    if (r == nullptr) continue;
+    bool still = std::any_of(now.begin(), now.end(), [&](auto& n) { return n.get() == r; });
+    if (!still) r->fade = 1;
+  }
+  faded_ = std::move(now);
+}
+
+void SceneryFader::restore_faded() {
+  for (auto& f : faded_)
+    if (MeshRenderer* r = f.get()) r->fade = 1;
+  faded_.clear();
+}
+
+void ShieldEffect::set_on(bool value) {
+  if (on == value) return;
+  on = value;
+  changed_at = world().time().time;
+}
+
+float ShieldEffect::level() const {
+  float t = transition_seconds > 0
+                ? static_cast<float>((world().time().time - changed_at) / transition_seconds)
+                : 1.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return on ? t : 1 - t;
+}
+
+}  // namespace vx

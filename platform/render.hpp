@@ -1,0 +1,76 @@
+#pragma once
+// What the renderer needs to know of the scene: cameras, procedural meshes
+// with their material, and the two camera-side effects the game drives (the
+// scenery fader and the shield effect).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+#include "platform/ui.hpp"
+
+namespace vx {
+
+class Camera : public Component {
+ public:
+  float field_of_view = 60;  // degrees, vertical
+  bool orthographic = false;
+  float orthographic_size = 20;  // half the visible height
+  // Part of the screen it draws into, normalised (0..1, y down).
+  Rect viewport{0, 0, 1, 1};
+  int depth = 0;  // higher draws later
+  Color background{0.45f, 0.6f, 0.75f, 1};
+};
+
+// A material: a colour and the tint colour that the cloak fades.
+struct Material {
+  std::string name;
+  Color color{0.7f, 0.7f, 0.7f, 1};
+  Color tint{1, 1, 1, 1};  // "_Tint"
+  bool transparent = false;
+  bool emissive = false;
+};
+
+class MeshRenderer : public Component {
+ public:
+  enum class Mesh : std::uint8_t { box, sphere, capsule, cylinder, cone, plane };
+  Mesh mesh = Mesh::box;
+  Vec3 offset{};       // local
+  Vec3 size{1, 1, 1};  // local extents
+  Material material;
+  // Objects named by the designers as scenery can be faded by the camera.
+  bool fadeable = false;
+  float fade = 1;  // 1 opaque; the scenery fader lowers it
+  bool shadow = true;
+};
+
+// Fades scenery that stands between its camera and the trooper.
+class SceneryFader : public Component {
+ public:
+  ObjectRef target;  // what must stay visible
+  float faded_alpha = 0.3f;
+  // Fades every fadeable renderer crossing the line from this camera to the
+  // target; others return to opaque. The renderer calls it each frame while
+  // the fader is enabled.
+  void apply();
+  void restore_faded();
+
+ private:
+  std::vector<Ref<MeshRenderer>> faded_;
+};
+
+// The shield visual: switched on or off with an animated transition.
+class ShieldEffect : public Component {
+ public:
+  bool on = false;
+  float transition_seconds = 0.4f;
+  double changed_at = 0;
+  void set_on(bool value);
+  // 0 fully off .. 1 fully on, by game time.
+  float level() const;
+};
+
+}  // namespace vx

@@ -1,0 +1,174 @@
+#pragma once
+// The world holds every scene object of the running application and steps
+// the frame:
+//   1. input for the frame is already sampled; UI clicks are delivered
+//   2. before-first-frame hooks of behaviours that have not started
+//   3. fixed steps: fixed hooks, physics, trigger and collision events
+//   4. per-frame hooks
+//   5. delayed calls and sequences whose time has come, in the order they fell due
+//   6. objects marked for destruction are removed (and a requested engine
+//      scene replaces everything)
+// The front end draws after step() returns. With a fixed frame time and a
+// seed a run is a pure function of its input.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_time.hpp"
+#include "platform/input.hpp"
+#include "platform/object.hpp"
+#include "platform/prefab.hpp"
+#include "platform/random.hpp"
+
+namespace vx {
+
+class Behaviour;
+class Store;
+class PhysicsWorld;
+class Navigation;
+class UiSystem;
+
+class World {
+ public:
+  explicit World(std::uint64_t seed = 1);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // --- Objects -----------------------------------------------------------
+  // A new empty object, active, at the top level or under parent.
+  Object& create(std::string name, Object* parent = nullptr);
+  // A copy of a template at the template's own pose, or at the given one.
+  // Creation hooks of its behaviours run when the whole copy is built.
+  Object& instantiate(const Prefab& prefab, Object* parent = nullptr);
+  Object& instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // Marks the object and its children; they are removed at the end of the frame.
+  void destroy(Object& object);
+  // Destroys after `seconds` of scaled game time.
+  void destroy(Object& object, double seconds);
+
+  Object* get(ObjectId id) const;
+  bool alive(ObjectId id) const { return get(id) != nullptr; }
+  // An active object with this name (the first made).
+  Object* find(std::string_view name) const;
+  // An active object with this tag (the first made).
+  Object* find_with_tag(std::string_view tag) const;
+  // Every active object with this tag, in creation order.
+  std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  // Every object not yet removed, in creation order (inactive ones too).
+  const std::vector<Object*>& objects() const { return order_; }
+  std::size_t object_count() const { return order_.size(); }
+
+  // --- Time --------------------------------------------------------------
+  const GameTime& time() const { return time_; }
+  void set_time_scale(float scale);
+  float time_scale() const { return time_.time_scale; }
+  void set_fixed_delta(float seconds) { time_.fixed_delta = seconds; }
+
+  // --- The frame ---------------------------------------------------------
+  void step(double real_seconds);
+
+  // --- Engine scenes -----------------------------------------------------
+  using SceneBuilder = std::function<void(World&)>;
+  void register_scene(std::string name, SceneBuilder builder);
+  // Replaces every object by the named scene at the end of the frame; at once
+  // when called outside a frame.
+  void load_scene(std::string_view name);
+  const std::string& scene_name() const { return scene_name_; }
+
+  // --- Services ----------------------------------------------------------
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  PhysicsWorld& physics() { return *physics_; }
+  Navigation& navigation() { return *navigation_; }
+  UiSystem& ui() { return *ui_; }
+  // The persistent store; the front end sets it before the first frame.
+  Store& store();
+  void set_store(Store* store) { store_ = store; }
+
+  // Called with every screen or scene event worth reporting (the simulator
+  // prints them); set by the front end.
+  std::function<void(std::string_view kind, std::string_view value)> on_event;
+  void report(std::string_view kind, std::string_view value) {
+    if (on_event) on_event(kind, value);
+  }
+
+  // --- Scheduling (used by behaviours) -----------------------------------
+  void schedule_call(Behaviour& behaviour, int operation, double seconds);
+  void cancel_calls(const Behaviour& behaviour, int operation);  // -1: all
+  bool has_call(const Behaviour& behaviour, int operation) const;
+  void schedule_sequence(Behaviour& behaviour, std::uint64_t sequence_id, double seconds,
+                         bool next_frame);
+  std::uint64_t next_sequence_id() { return ++sequence_counter_; }
+  std::size_t pending_scheduled() const { return scheduled_.size(); }
+
+  // --- Wiring used by Object and Behaviour -------------------------------
+  void register_behaviour(Behaviour& behaviour);
+  void awaken(Behaviour& behaviour);
+  bool building() const { return building_depth_ > 0; }
+
+ private:
+  struct Slot {
+    std::unique_ptr<Object> object;
+    std::uint32_t generation = 1;
+  };
+  struct Scheduled {
+    enum class Kind : std::uint8_t { call, sequence, destroy };
+    double due = 0;
+    std::uint64_t min_frame = 0;
+    std::uint64_t order = 0;
+    ObjectId owner{};
+    Behaviour* behaviour = nullptr;
+    std::uint64_t sequence_id = 0;
+    int operation = -1;
+    Kind kind = Kind::call;
+  };
+
+  Object& make_object(std::string name, Object* parent);
+  void begin_build() { ++building_depth_; }
+  void end_build();
+  void run_starts();
+  void run_fixed_steps();
+  void run_updates();
+  void run_due();
+  void flush_destroyed();
+  void destroy_all_now();
+  void build_scene(const std::string& name);
+  void push_scheduled(Scheduled entry);
+
+  GameTime time_;
+  double fixed_accumulator_ = 0;
+  bool in_frame_ = false;
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_slots_;
+  std::vector<Object*> order_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> to_awaken_;
+  std::vector<Object*> pending_destroy_;
+  int building_depth_ = 0;
+
+  std::vector<Scheduled> scheduled_;
+  std::vector<Scheduled> due_scratch_;
+  std::uint64_t schedule_counter_ = 0;
+  std::uint64_t sequence_counter_ = 0;
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string scene_name_;
+  std::string pending_scene_;
+
+  Random random_;
+  Input input_;
+  Store* store_ = nullptr;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Navigation> navigation_;
+  std::unique_ptr<UiSystem> ui_;
+};
+
+}  // namespace vx
