@@ -4,6 +4,7 @@
 // scenery fader and the shield effect).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ class MeshRenderer : public Component {
   Mesh mesh = Mesh::box;
   Vec3 offset{};       // local
   Vec3 size{1, 1, 1};  // local extents
-  Material material;
+  // Shared, so that one material (a cloak) can act on several renderers.
+  std::shared_ptr<Material> material = std::make_shared<Material>();
   // Objects named by the designers as scenery can be faded by the camera.
   bool fadeable = false;
   float fade = 1;  // 1 opaque; the scenery fader lowers it
