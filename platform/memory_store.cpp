@@ -48,6 +48,25 @@ void MemoryStore::set_string(const std::string& key, const std::string& value) {
   values_[key] = value;
 }
 
+std::vector<std::string> MemoryStore::keys() const {
+  std::vector<std::string> out;
+  for (const auto& [key, value] : values_) out.push_back(key);
+  return out;
+}
+
+StoreType MemoryStore::type_of(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return StoreType::none;
+  switch (it->second.index()) {
+    case 0:
+      return StoreType::int_value;
+    case 1:
+      return StoreType::float_value;
+    default:
+      return StoreType::string_value;
+  }
+}
+
 void MemoryStore::delete_all() {
   values_.clear();
   write_order_.clear();

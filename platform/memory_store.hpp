@@ -22,6 +22,8 @@ class MemoryStore : public Store {
   void set_float(const std::string& key, float value) override;
   void set_string(const std::string& key, const std::string& value) override;
   void delete_all() override;
+  std::vector<std::string> keys() const override;
+  StoreType type_of(const std::string& key) const override;
 
   // Keys in the order first written since the last delete_all.
   const std::vector<std::string>& write_order() const { return write_order_; }

@@ -5,8 +5,11 @@
 // so that a crash leaves the old values or the new ones, never a mix.
 
 #include <string>
+#include <vector>
 
 namespace vx {
+
+enum class StoreType { none, int_value, float_value, string_value };
 
 class Store {
  public:
@@ -20,6 +23,11 @@ class Store {
   virtual void set_float(const std::string& key, float value) = 0;
   virtual void set_string(const std::string& key, const std::string& value) = 0;
   virtual void delete_all() = 0;
+
+  // For inspection (the simulator's dump, tests): every key in sorted order
+  // and the type a key is stored with.
+  virtual std::vector<std::string> keys() const = 0;
+  virtual StoreType type_of(const std::string& key) const = 0;
 
   // Nested batches join the outermost one.
   virtual void begin_batch() {}

@@ -26,6 +26,8 @@ class NullStore : public Store {
   void set_float(const std::string&, float) override {}
   void set_string(const std::string&, const std::string&) override {}
   void delete_all() override {}
+  std::vector<std::string> keys() const override { return {}; }
+  StoreType type_of(const std::string&) const override { return StoreType::none; }
 };
 
 }  // namespace
