@@ -28,8 +28,8 @@ class Recorder : public Behaviour {
   void fixed_update() override { note("fixed"); }
   void update() override { note("update"); }
   const Operations& operations() const override {
-    static const Operations ops =
-        Operations::of<Recorder>("Recorder", {{"Ping", &Recorder::Ping}, {"Pong", &Recorder::Pong}});
+    static const Operations ops = Operations::of<Recorder>(
+        "Recorder", {{"Ping", &Recorder::Ping}, {"Pong", &Recorder::Pong}});
     return ops;
   }
   void Ping() { note("Ping"); }
@@ -136,7 +136,7 @@ TEST_F(WorldTest, DueCallsRunInTheOrderTheyFellDue) {
   r.invoke("Ping", 0.1);
   r.invoke("Ping", 0.2);
   journal().clear();
-  world.step(0.5);  // all three fall due in one frame
+  world.step(0.5);                        // all three fall due in one frame
   ASSERT_EQ(journal().size(), 4u + 25u);  // 25 fixed steps and one update besides
   std::vector<std::string> calls;
   for (const auto& e : journal())
