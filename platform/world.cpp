@@ -216,9 +216,13 @@ void World::flush_destroyed() {
 }
 
 void World::destroy_all_now() {
-  for (Object* o : order_)
-    if (o->parent_ == nullptr) destroy(*o);
+  // Mark everything first, then remove it in one pass.
   bool was_in_frame = in_frame_;
+  in_frame_ = true;
+  std::vector<Object*> roots;
+  for (Object* o : order_)
+    if (o->parent_ == nullptr) roots.push_back(o);
+  for (Object* o : roots) destroy(*o);
   in_frame_ = false;
   flush_destroyed();
   in_frame_ = was_in_frame;
