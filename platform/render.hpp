@@ -47,6 +47,15 @@ class MeshRenderer : public Component {
   bool fadeable = false;
   float fade = 1;  // 1 opaque; the scenery fader lowers it
   bool shadow = true;
+  // Which limb of an animated figure this object is, so the renderer can
+  // swing it (and what hangs from it, such as a gun) in the poses; the
+  // limb turns about the top of this mesh. Other parts move with the figure.
+  enum class Limb : std::uint8_t { none, left_leg, right_leg, left_arm, right_arm };
+  Limb limb = Limb::none;
+  // A part of a figure that takes the see-through material of the nearest
+  // renderer above it while that one wears one (the cloak), so a figure of
+  // many coloured parts fades as a whole.
+  bool cloak_with_parent = false;
 };
 
 // Fades scenery that stands between its camera and the trooper.

@@ -1,0 +1,159 @@
+#include "app/desktop/audio_mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio.hpp"
+#include "platform/log.hpp"
+#include "platform/object.hpp"
+#include "platform/world.hpp"
+
+namespace vx::desktop {
+namespace {
+
+constexpr float kMasterVolume = 0.7f;
+
+}  // namespace
+
+AudioMixer::AudioMixer(int sample_rate) : rate_(sample_rate) {}
+
+AudioMixer::ClipPtr AudioMixer::clip(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> lock(clips_mutex_);
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+  }
+  if (!audio::known_clip(name) && unknown_.insert(name).second)
+    log::warning("no sound named \"" + name + "\": a plain blip plays instead");
+  auto made = std::make_shared<const audio::Clip>(audio::synthesize(name, rate_));
+  std::lock_guard<std::mutex> lock(clips_mutex_);
+  return clips_.emplace(name, made).first->second;
+}
+
+void AudioMixer::prepare_all() {
+  for (const std::string& name : audio::clip_names()) clip(name);
+}
+
+AudioMixer::Voice* AudioMixer::voice(std::uint64_t id) {
+  for (Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+std::uint64_t AudioMixer::start(const std::string& name, float volume, bool loop) {
+  ClipPtr c = clip(name);  // made outside the voices' lock
+  std::lock_guard<std::mutex> lock(voices_mutex_);
+  if (voices_.size() >= kMaxVoices) {
+    // The oldest sound that does not loop makes room.
+    auto oldest =
+        std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.loop; });
+    if (oldest == voices_.end()) return 0;
+    voices_.erase(oldest);
+  }
+  Voice v;
+  v.id = next_id_++;
+  v.name = name;
+  v.clip = std::move(c);
+  v.volume = volume;
+  v.loop = loop;
+  voices_.push_back(std::move(v));
+  return voices_.back().id;
+}
+
+void AudioMixer::stop(std::uint64_t id) {
+  if (id == 0) return;
+  std::lock_guard<std::mutex> lock(voices_mutex_);
+  voices_.erase(
+      std::remove_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; }),
+      voices_.end());
+}
+
+void AudioMixer::sync(const World& world) {
+  for (auto& [ptr, state] : sources_) state.seen = false;
+  for (const Object* o : world.objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    const auto* src = o->get<AudioSource>();
+    if (src == nullptr || !src->enabled) continue;
+    SourceState& st = sources_[src];
+    if (!(st.object == o->id())) {
+      st = SourceState{};
+      st.object = o->id();
+    }
+    st.seen = true;
+    if (src->play_count() != st.plays) {
+      st.plays = src->play_count();
+      stop(st.main_voice);
+      st.main_voice = 0;
+      if ((src->is_playing() || src->paused()) && !src->clip.empty())
+        st.main_voice = start(src->clip, src->volume, src->loop);
+    }
+    if (!src->is_playing() && !src->paused()) {
+      stop(st.main_voice);
+      st.main_voice = 0;
+    }
+    if (src->one_shot_count() != st.shots) {
+      st.shots = src->one_shot_count();
+      if (!src->one_shot().empty())
+        st.one_shots.push_back(start(src->one_shot(), src->volume, false));
+    }
+    std::lock_guard<std::mutex> lock(voices_mutex_);
+    if (Voice* v = voice(st.main_voice)) {
+      v->volume = src->volume;
+      v->paused = src->paused();
+    } else {
+      st.main_voice = 0;
+    }
+    st.one_shots.erase(std::remove_if(st.one_shots.begin(), st.one_shots.end(),
+                                      [&](std::uint64_t id) { return voice(id) == nullptr; }),
+                       st.one_shots.end());
+  }
+  // A source that went away (destroyed, deactivated, disabled) falls silent.
+  for (auto it = sources_.begin(); it != sources_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    stop(it->second.main_voice);
+    for (std::uint64_t id : it->second.one_shots) stop(id);
+    it = sources_.erase(it);
+  }
+}
+
+void AudioMixer::mix(float* out, int frames) {
+  std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.0f);
+  std::lock_guard<std::mutex> lock(voices_mutex_);
+  for (Voice& v : voices_) {
+    if (v.paused || !v.clip || v.clip->samples.empty()) continue;
+    const std::vector<float>& s = v.clip->samples;
+    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * kMasterVolume;
+    for (int f = 0; f < frames; ++f) {
+      if (v.position >= s.size()) {
+        if (!v.loop) break;
+        v.position = 0;
+      }
+      float x = s[v.position++] * gain;
+      out[2 * f] += x;
+      out[2 * f + 1] += x;
+    }
+  }
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                               [](const Voice& v) {
+                                 return !v.loop && v.clip && v.position >= v.clip->samples.size();
+                               }),
+                voices_.end());
+  // A soft limit instead of hard clipping when many sounds meet.
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::tanh(out[i]);
+}
+
+std::size_t AudioMixer::voice_count() const {
+  std::lock_guard<std::mutex> lock(voices_mutex_);
+  return voices_.size();
+}
+
+int AudioMixer::playing(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(voices_mutex_);
+  return static_cast<int>(std::count_if(
+      voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name && !v.paused; }));
+}
+
+}  // namespace vx::desktop

@@ -1,0 +1,79 @@
+#pragma once
+// Mixes what the scene's audio sources ask for: each frame `sync` reads
+// every source (a new play restarts its clip, a one-shot plays over it,
+// pause, stop, volume and fades follow the source) and the audio thread's
+// `mix` adds the voices into the device's stereo buffer. Clips come from
+// the synthesiser of content/audio and are kept once made.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "content/audio/synth.hpp"
+#include "platform/ref.hpp"
+
+namespace vx {
+class World;
+class AudioSource;
+}  // namespace vx
+
+namespace vx::desktop {
+
+class AudioMixer {
+ public:
+  explicit AudioMixer(int sample_rate);
+
+  // Game thread, once a frame after the world's step.
+  void sync(const World& world);
+  // Audio thread: fills `frames` interleaved stereo frames.
+  void mix(float* out, int frames);
+  // Makes every known clip ahead of need (may run on its own thread).
+  void prepare_all();
+
+  std::size_t voice_count() const;
+  // Voices playing the named clip now.
+  int playing(const std::string& clip) const;
+
+  static constexpr std::size_t kMaxVoices = 48;
+
+ private:
+  using ClipPtr = std::shared_ptr<const audio::Clip>;
+  struct Voice {
+    std::uint64_t id = 0;
+    std::string name;
+    ClipPtr clip;
+    std::size_t position = 0;
+    float volume = 1;
+    bool loop = false;
+    bool paused = false;
+  };
+  struct SourceState {
+    ObjectId object;
+    std::uint32_t plays = 0;
+    std::uint32_t shots = 0;
+    std::uint64_t main_voice = 0;  // 0: none
+    std::vector<std::uint64_t> one_shots;
+    bool seen = false;
+  };
+
+  ClipPtr clip(const std::string& name);
+  std::uint64_t start(const std::string& name, float volume, bool loop);
+  void stop(std::uint64_t id);
+  Voice* voice(std::uint64_t id);
+
+  const int rate_;
+  std::mutex clips_mutex_;
+  std::map<std::string, ClipPtr, std::less<>> clips_;
+  mutable std::mutex voices_mutex_;  // between sync and the audio thread
+  std::vector<Voice> voices_;
+  std::uint64_t next_id_ = 1;
+  std::unordered_map<const AudioSource*, SourceState> sources_;
+  std::set<std::string> unknown_;
+};
+
+}  // namespace vx::desktop

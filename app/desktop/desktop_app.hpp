@@ -1,0 +1,31 @@
+#pragma once
+// The playable game: the window, the world running the application, and
+// each frame input, step, sound and drawing. Options choose a fixed frame
+// time with a script, a number of frames and a last screenshot for tests,
+// and a battle benchmark.
+
+#include <memory>
+#include <string>
+
+#include "app/desktop/options.hpp"
+
+namespace vx::desktop {
+
+class DesktopApp {
+ public:
+  explicit DesktopApp(Options options);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Runs until the window closes (or the frames, script or benchmark end);
+  // the process's exit code: 0, or 1 with the reason printed.
+  int run();
+
+ private:
+  struct Parts;
+  Options options_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace vx::desktop

@@ -1,0 +1,97 @@
+#include "app/desktop/options.hpp"
+
+#include <charconv>
+
+namespace vx::desktop {
+namespace {
+
+template <class T>
+bool number(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: vantorix [options]\n"
+         "  --store FILE        keep the saved game in FILE (default: the data directory)\n"
+         "  --seed N            seed of the game's random numbers\n"
+         "  --size WxH          window size (default 1280x720)\n"
+         "  --fullscreen        start in fullscreen (F11 or Alt+Enter switch at any time)\n"
+         "  --script FILE       play a script of the simulator's language, 1/60 s a frame\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --screenshot FILE   save the last frame (of --frames or --script) as a PNG\n"
+         "  --bench-frames N    play N frames of a full battle and print the frame rate\n"
+         "  --quality N         render quality level, 0 (lowest) to 5\n"
+         "  --version           print the version\n"
+         "  --help              print this help\n"
+         "Keys: arrows or WASD move, left Ctrl or the mouse fires, F11 fullscreen,\n"
+         "F12 saves a screenshot into the data directory.\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--store") {
+      if (!value(o.store)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!number(v, o.seed)) {
+        error = "--seed needs a whole number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed_given = true;
+    } else if (a == "--frames" || a == "--bench-frames" || a == "--quality") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      if (!number(v, n) || n < 0) {
+        error = a + " needs a number of 0 or more, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      (a == "--frames" ? o.frames : a == "--quality" ? o.quality : o.bench_frames) = n;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--size needs WIDTHxHEIGHT (64 to 16384 each), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames == 0 && o.script.empty()) {
+    error = "--screenshot needs --frames N or --script FILE";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace vx::desktop

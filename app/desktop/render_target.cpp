@@ -1,0 +1,90 @@
+#include "app/desktop/render_target.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx::desktop {
+namespace {
+
+void storage(GLuint rb, int samples, GLenum format, int w, int h) {
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  if (samples > 0)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+}
+
+}  // namespace
+
+RenderTarget::~RenderTarget() { release(); }
+
+void RenderTarget::release() {
+  if (fbo_ == 0) return;  // nothing made (or drawing straight into the window)
+  GLuint fbos[2] = {ms_fbo_, fbo_};
+  GLuint rbs[4] = {ms_color_, ms_depth_, color_, depth_};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(4, rbs);
+  ms_fbo_ = ms_color_ = ms_depth_ = fbo_ = color_ = depth_ = 0;
+}
+
+void RenderTarget::prepare(int width, int height, const RenderQuality& quality) {
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  const int samples = std::min(quality.msaa_samples, static_cast<int>(max_samples));
+  const int w = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
+  if (width == window_w_ && height == window_h_ && w == width_ && h == height_ &&
+      samples == samples_)
+    return;
+  release();
+  window_w_ = width;
+  window_h_ = height;
+  width_ = w;
+  height_ = h;
+  samples_ = samples;
+  direct_ = samples == 0 && w == width && h == height;
+  if (direct_) return;
+  // A plain buffer at the scaled size; with anti-aliasing a multisampled one
+  // in front of it that resolves into it.
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &color_);
+  glGenRenderbuffers(1, &depth_);
+  storage(color_, 0, GL_RGBA8, w, h);
+  storage(depth_, 0, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (samples > 0) {
+    glGenFramebuffers(1, &ms_fbo_);
+    glGenRenderbuffers(1, &ms_color_);
+    glGenRenderbuffers(1, &ms_depth_);
+    storage(ms_color_, samples, GL_RGBA8, w, h);
+    storage(ms_depth_, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void RenderTarget::bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : (samples_ > 0 ? ms_fbo_ : fbo_));
+}
+
+void RenderTarget::present() const {
+  if (direct_) return;
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ms_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_w_, window_h_, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace vx::desktop

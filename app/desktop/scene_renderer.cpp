@@ -1,0 +1,224 @@
+#include "app/desktop/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/desktop/mesh_builder.hpp"
+#include "app/desktop/shader_sources.hpp"
+
+namespace vx::desktop {
+namespace {
+
+constexpr float kNear = 0.1f;
+constexpr float kFar = 300.0f;
+// Perspective views fade into the camera's background colour.
+constexpr float kFogStart = 28.0f;
+constexpr float kFogEnd = 75.0f;
+
+// The attribute slots of the scene shader.
+constexpr GLuint kModelSlot = 1;  // four columns: 1 .. 4
+constexpr GLuint kColorSlot = 5;
+constexpr GLuint kParamsSlot = 6;
+
+const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  release_meshes();
+  if (instance_buffer_ != 0) glDeleteBuffers(1, &instance_buffer_);
+}
+
+bool SceneRenderer::init(bool es, std::string& error) {
+  if (!program_.build(shaders::kSceneVertex, shaders::kSceneFragment, es, error)) return false;
+  u_view_proj_ = program_.uniform("u_view_proj");
+  u_camera_ = program_.uniform("u_camera");
+  u_light_dir_ = program_.uniform("u_light_dir");
+  u_fog_color_ = program_.uniform("u_fog_color");
+  u_fog_range_ = program_.uniform("u_fog_range");
+  glGenBuffers(1, &instance_buffer_);
+  set_segments(render_quality(kDefaultQualityLevel).segments);
+  return true;
+}
+
+void SceneRenderer::set_segments(int segments) {
+  if (segments == segments_) return;
+  segments_ = segments;
+  release_meshes();
+  build_meshes();
+}
+
+void SceneRenderer::build_meshes() {
+  for (int k = 0; k < kMeshKinds; ++k) {
+    MeshData data = build_mesh(static_cast<MeshRenderer::Mesh>(k), segments_);
+    GpuMesh& g = meshes_[static_cast<std::size_t>(k)];
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.positions);
+    glBindBuffer(GL_ARRAY_BUFFER, g.positions);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(Vec3)),
+                 data.positions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    g.count = static_cast<GLsizei>(data.indices.size());
+    for (GLuint slot = kModelSlot; slot <= kParamsSlot; ++slot) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribDivisor(slot, 1);
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::release_meshes() {
+  for (GpuMesh& g : meshes_) {
+    if (g.vao == 0) continue;
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.positions);
+    glDeleteBuffers(1, &g.indices);
+    g = {};
+  }
+}
+
+void SceneRenderer::draw(const SceneFrame& frame, int width, int height, PixelRect layout) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.cameras.empty()) return;
+  program_.use();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view flips z (see Mat4::view), so outward faces wind clockwise.
+  glFrontFace(GL_CW);
+  glEnable(GL_SCISSOR_TEST);
+  for (const CameraView& view : frame.cameras) draw_camera(frame, view, width, height, layout);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view, int width,
+                                int height, PixelRect layout) {
+  const Camera& cam = *view.camera;
+  const Rect& vp = cam.viewport;
+  PixelRect px{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  bool whole = vp.x <= 0 && vp.y <= 0 && vp.w >= 1 && vp.h >= 1;
+  if (!whole)
+    px = {layout.x + vp.x * layout.w, layout.y + vp.y * layout.h, vp.w * layout.w, vp.h * layout.h};
+  auto gx = static_cast<GLint>(std::lround(px.x));
+  auto gw = static_cast<GLsizei>(std::lround(px.w));
+  auto gh = static_cast<GLsizei>(std::lround(px.h));
+  auto gy = static_cast<GLint>(std::lround(static_cast<float>(height) - px.y - px.h));
+  if (gw <= 0 || gh <= 0) return;
+  glViewport(gx, gy, gw, gh);
+  glScissor(gx, gy, gw, gh);
+  glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = static_cast<float>(gw) / static_cast<float>(gh);
+  Mat4 proj = cam.orthographic ? Mat4::orthographic(cam.orthographic_size * aspect,
+                                                    cam.orthographic_size, -kFar, kFar)
+                               : Mat4::perspective(cam.field_of_view, aspect, kNear, kFar);
+  Mat4 view_proj = proj * Mat4::view(view.position, view.rotation);
+  glUniformMatrix4fv(u_view_proj_, 1, GL_FALSE, view_proj.m.data());
+  glUniform3f(u_camera_, view.position.x, view.position.y, view.position.z);
+  Vec3 light = Vec3{-0.35f, -0.85f, 0.4f}.normalized();
+  glUniform3f(u_light_dir_, light.x, light.y, light.z);
+  glUniform3f(u_fog_color_, cam.background.r, cam.background.g, cam.background.b);
+  // A map seen from above shows the whole ground without fog.
+  if (cam.orthographic)
+    glUniform2f(u_fog_range_, 1e6f, 2e6f);
+  else
+    glUniform2f(u_fog_range_, kFogStart, kFogEnd);
+
+  // Opaque meshes grouped by kind, then blended ones from far to near.
+  instances_.clear();
+  runs_.clear();
+  auto push = [&](const DrawItem& item) {
+    Instance inst{};
+    std::memcpy(inst.model, item.model.m.data(), sizeof(inst.model));
+    inst.color[0] = item.color.r;
+    inst.color[1] = item.color.g;
+    inst.color[2] = item.color.b;
+    inst.color[3] = item.color.a;
+    inst.params[0] = item.emissive ? 1.0f : 0.0f;
+    instances_.push_back(inst);
+  };
+  for (int k = 0; k < kMeshKinds; ++k) {
+    Run run{k, instances_.size(), 0};
+    for (const DrawItem& item : frame.items)
+      if (!item.blended && static_cast<int>(item.mesh) == k) push(item);
+    run.count = instances_.size() - run.first;
+    if (run.count > 0) runs_.push_back(run);
+  }
+  const std::size_t opaque_runs = runs_.size();
+  order_.clear();
+  depth_.assign(frame.items.size(), 0);
+  for (std::size_t i = 0; i < frame.items.size(); ++i)
+    if (frame.items[i].blended) {
+      order_.push_back(i);
+      Vec3 d = frame.items[i].model.translation_part() - view.position;
+      depth_[i] = dot(d, d);
+    }
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](std::size_t a, std::size_t b) { return depth_[a] > depth_[b]; });
+  for (std::size_t i : order_) {
+    int k = static_cast<int>(frame.items[i].mesh);
+    if (runs_.size() > opaque_runs && runs_.back().mesh == k) {
+      ++runs_.back().count;
+    } else {
+      runs_.push_back({k, instances_.size(), 1});
+    }
+    push(frame.items[i]);
+  }
+  if (instances_.empty()) return;
+
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  std::vector<Run> opaque(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(opaque_runs));
+  std::vector<Run> blended(runs_.begin() + static_cast<std::ptrdiff_t>(opaque_runs), runs_.end());
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  draw_runs(opaque);
+  if (!blended.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_runs(blended);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+}
+
+void SceneRenderer::draw_runs(const std::vector<Run>& runs) {
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (const Run& run : runs) {
+    const GpuMesh& g = meshes_[static_cast<std::size_t>(run.mesh)];
+    glBindVertexArray(g.vao);
+    std::size_t base = run.first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kModelSlot + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            byte_offset(base + c * 4 * sizeof(float)));
+    glVertexAttribPointer(kColorSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                          byte_offset(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kParamsSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                          byte_offset(base + offsetof(Instance, params)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(run.count));
+  }
+}
+
+}  // namespace vx::desktop

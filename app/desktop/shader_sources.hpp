@@ -1,0 +1,16 @@
+#pragma once
+// The shaders, written once in the common subset of GLSL 3.30 core and GLSL
+// ES 3.00: the front end prefixes the version line of the context it runs on.
+
+namespace vx::desktop::shaders {
+
+// Flat-shaded, one directional light, sky and ground ambient, linear fog.
+// Per instance: model matrix, colour, and (emissive, unused, unused, unused).
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+
+// The interface: solid rectangles, text from the font atlas, sprites.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace vx::desktop::shaders

@@ -1,0 +1,73 @@
+#pragma once
+// Draws the widgets of the scene on top of the 3D views: images (sprite,
+// colour and the horizontal, vertical and radial fills), texts, sliders,
+// buttons in their colour block, toggles, and the thumbsticks of the touch
+// overlay where the finger holds them. Widgets are laid out in the 1280 x
+// 720 reference layout, which is scaled uniformly to fit the window and
+// centred; later objects draw on top, as they are hit first.
+
+#include <epoxy/gl.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/desktop/font_atlas.hpp"
+#include "app/desktop/gl_program.hpp"
+#include "app/desktop/sprite_atlas.hpp"
+
+namespace vx {
+class World;
+class Image;
+class Thumbstick;
+}  // namespace vx
+
+namespace vx::desktop {
+
+// Where the reference layout lies in a window: the scale of a reference
+// unit in pixels and the pixel position of the layout's top-left corner.
+struct LayoutFit {
+  float scale = 1;
+  float x = 0, y = 0;
+  static LayoutFit fit(int width, int height);
+  Vec2 to_reference(Vec2 pixel) const { return {(pixel.x - x) / scale, (pixel.y - y) / scale}; }
+};
+
+class UiRenderer {
+ public:
+  UiRenderer() = default;
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+  ~UiRenderer();
+
+  bool init(bool es, const FontAtlas& font, const SpriteAtlas& sprites, std::string& error);
+  // Into the bound framebuffer of `width` x `height` pixels.
+  void draw(const World& world, int width, int height);
+
+ private:
+  struct Vertex {
+    float x, y, u, v, r, g, b, a, mode;
+  };
+  enum Mode { solid = 0, glyph = 1, sprite = 2 };
+
+  void quad(Rect px, Rect uv, Color c, Mode mode);
+  void rect(Rect ref, Color c);
+  void image(const Image& img, Color tint);
+  void sprite_in(const std::string& name, Rect ref, Color c);
+  void radial(Rect px, Rect uv, Color c, Mode mode, float amount);
+  void text(const std::string& content, float size, bool bold, int align, Rect ref, Color c);
+  void thumbstick(const Thumbstick& stick);
+  Rect to_pixels(Rect ref) const;
+
+  GlProgram program_;
+  GLuint vao_ = 0, vbo_ = 0, font_tex_ = 0, sprite_tex_ = 0;
+  GLint u_screen_ = -1;
+  const FontAtlas* font_ = nullptr;
+  const SpriteAtlas* sprites_ = nullptr;
+  LayoutFit fit_;
+  std::vector<Vertex> vertices_;
+  std::vector<GlyphQuad> glyphs_;
+  std::set<std::string> unknown_sprites_;
+};
+
+}  // namespace vx::desktop
