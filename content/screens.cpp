@@ -1,5 +1,7 @@
 #include "content/screens.hpp"
 
+#include "content/author_screen.hpp"
+#include "content/main_screen.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
@@ -20,22 +22,13 @@ Prefab screen(const char* name, const char* tag, void (*fill)(Object&)) {
   return p;
 }
 
-void fill_main(Object& root) {
-  Object& cam = root.world().create("MainCamera", &root);
-  cam.local_position = {0, 3, -8};
-  cam.add<Camera>();
-  ui::title(root, "MainTitle", "Vantorix");
-}
-
 void fill_placeholder(Object& root) { root.world().create("Camera", &root).add<Camera>(); }
 
 }  // namespace
 
-Prefab main_screen() { return screen("MainScreen", "Main", fill_main); }
 Prefab pregame_screen() { return screen("PregameScreen", "Pregame", fill_placeholder); }
 Prefab game_screen() { return screen("GameScreen", "Game", fill_placeholder); }
 Prefab intro_screen() { return screen("IntroScreen", "Intro", fill_placeholder); }
-Prefab author_screen() { return screen("AuthorScreen", "Author", fill_placeholder); }
 
 void register_scenes(World& world) {
   world.register_scene(kEntranceScene, [](World& w) {

@@ -92,6 +92,11 @@ class World {
   Store& store();
   void set_store(Store* store) { store_ = store; }
 
+  // Asks the operating system to open a web address or e-mail; the front end
+  // sets the opener. Without one the request is logged.
+  std::function<void(const std::string&)> address_opener;
+  void open_address(const std::string& address);
+
   // Called with every screen or scene event worth reporting (the simulator
   // prints them); set by the front end.
   std::function<void(std::string_view kind, std::string_view value)> on_event;
