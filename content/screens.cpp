@@ -2,6 +2,7 @@
 
 #include "content/author_screen.hpp"
 #include "content/main_screen.hpp"
+#include "content/pregame_screen.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
@@ -26,7 +27,6 @@ void fill_placeholder(Object& root) { root.world().create("Camera", &root).add<C
 
 }  // namespace
 
-Prefab pregame_screen() { return screen("PregameScreen", "Pregame", fill_placeholder); }
 Prefab game_screen() { return screen("GameScreen", "Game", fill_placeholder); }
 Prefab intro_screen() { return screen("IntroScreen", "Intro", fill_placeholder); }
 

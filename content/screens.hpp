@@ -3,13 +3,13 @@
 
 #include "content/author_screen.hpp"
 #include "content/main_screen.hpp"
+#include "content/pregame_screen.hpp"
 #include "platform/prefab.hpp"
 
 namespace vx {
 
 class World;
 
-Prefab pregame_screen();
 Prefab game_screen();
 Prefab intro_screen();
 
