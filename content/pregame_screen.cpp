@@ -3,8 +3,13 @@
 #include <array>
 
 #include "content/menu_figures.hpp"
+#include "content/quick_guide.hpp"
 #include "content/ui_kit.hpp"
+#include "frontend/hand_grp.hpp"
+#include "frontend/pre_game_controller.hpp"
+#include "frontend/promo_shot.hpp"
 #include "frontend/selector_manager.hpp"
+#include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/item_selector.hpp"
 #include "platform/render.hpp"
@@ -94,8 +99,41 @@ void build(Object& root) {
   play.normal_color = {0.75f, 0.45f, 0.1f, 0.95f};
   play.object().add<AudioSource>().clip = "click";
   play.bind(carousel, "SelectorManager", "LoadingGame");
+
+  // Six troopers in the back salute the launch.
+  Object& promo = w.create("PromoShot", &root);
+  auto& shot = promo.add<PromoShot>();
+  ObjectRef* posers[6] = {&shot.Max1, &shot.Max2, &shot.Max3, &shot.Zoe1, &shot.Zoe2, &shot.Zoe3};
+  for (int i = 0; i < 6; ++i) {
+    Object& model = w.create("Promo" + std::to_string(i + 1), &promo);
+    model.local_position = {-7.5f + 3.0f * static_cast<float>(i), 0, 7.0f};
+    model.local_rotation = Quat::yaw(180);
+    model.add<Animator>();
+    add_figure_parts(model, roster_colors(i));
+    *posers[i] = ObjectRef(model);
+  }
+  play.bind(promo, "PromoShot", "PromoShotTrigger");
   ui::button(canvas, "BackBtn", "Back", {0.1f, 0.92f}, {160, 52})
       .bind(carousel, "SelectorManager", "LoadingMain");
+
+  // Shooting side.
+  Object& hands = w.create("HandGrp", &canvas);
+  auto& hand = hands.add<HandGrp>();
+  ui::text(canvas, "HandLabel", "Shooting side", {0.12f, 0.3f}, {220, 30}, {}, 20);
+  Button& left_hand = ui::button(canvas, "LeftHandBtn", "Left", {0.07f, 0.37f}, {110, 48});
+  Button& right_hand = ui::button(canvas, "RightHandBtn", "Right", {0.17f, 0.37f}, {110, 48});
+  left_hand.bind(hands, "HandGrp", "pressbutton1");
+  right_hand.bind(hands, "HandGrp", "pressbutton2");
+  hand.button1 = Ref<Button>(left_hand);
+  hand.button2 = Ref<Button>(right_hand);
+
+  build_guide_toggle(canvas, 0.12f, 0.47f);
+
+  Object& music = w.create("PreGameController", &root);
+  auto& source = music.add<AudioSource>();
+  source.clip = "pregame_music";
+  source.loop = true;
+  music.add<PreGameController>();
 
   Text& loading = ui::text(canvas, "LoadingTxt", "Loading...", {0.5f, 0.5f}, {400, 60}, {}, 40);
   selector.loadingtxt = ObjectRef(loading.object());

@@ -94,6 +94,10 @@ class World {
   Store& store();
   void set_store(Store* store) { store_ = store; }
 
+  // Whether the game runs as a desktop program (keyboard at hand) or on a
+  // phone or tablet; set by the front end.
+  bool desktop_platform = true;
+
   // Asks the operating system to open a web address or e-mail; the front end
   // sets the opener. Without one the request is logged.
   std::function<void(const std::string&)> address_opener;
