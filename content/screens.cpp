@@ -1,6 +1,7 @@
 #include "content/screens.hpp"
 
 #include "content/author_screen.hpp"
+#include "content/intro_screen.hpp"
 #include "content/main_screen.hpp"
 #include "content/pregame_screen.hpp"
 #include "content/ui_kit.hpp"
@@ -30,7 +31,6 @@ void fill_placeholder(Object& root) { root.world().create("Camera", &root).add<C
 }  // namespace
 
 Prefab game_screen() { return screen("GameScreen", "Game", fill_placeholder); }
-Prefab intro_screen() { return screen("IntroScreen", "Intro", fill_placeholder); }
 
 void register_scenes(World& world) {
   world.register_scene(kEntranceScene, [](World& w) {

@@ -2,6 +2,7 @@
 // The five screen templates and the two engine scenes of the application.
 
 #include "content/author_screen.hpp"
+#include "content/intro_screen.hpp"
 #include "content/main_screen.hpp"
 #include "content/pregame_screen.hpp"
 #include "platform/prefab.hpp"
@@ -11,7 +12,6 @@ namespace vx {
 class World;
 
 Prefab game_screen();
-Prefab intro_screen();
 
 inline constexpr const char* kEntranceScene = "Entrance";
 
