@@ -55,6 +55,15 @@ Store& World::store() {
   return store_ != nullptr ? *store_ : null_store;
 }
 
+void World::open_address(const std::string& address) {
+  if (address.empty()) return;
+  if (address_opener) {
+    address_opener(address);
+  } else {
+    log::info("open address: " + address);
+  }
+}
+
 // --- Objects ---------------------------------------------------------------
 
 Object& World::make_object(std::string name, Object* parent) {
