@@ -39,7 +39,7 @@ struct DesktopApp::Parts {
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
   SceneFrame frame;
-  int quality = kDefaultQualityLevel;
+  int msaa = -1;  // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -76,7 +76,6 @@ int DesktopApp::run() {
   if (!p.window.open(config, error)) return fail(error);
   if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error))
     return fail("the renderer's shaders do not build on this OpenGL: " + error);
-  if (options_.quality >= 0) p.quality = options_.quality;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   p.audio.open();
 
@@ -87,6 +86,7 @@ int DesktopApp::run() {
   p.world = std::make_unique<World>(seed);
   p.store = std::make_unique<MemoryStore>();
   p.input = std::make_unique<InputMapper>(*p.world);
+  if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
   start_application(*p.world, *p.store);
 
   const bool fixed = options_.fixed_step();
@@ -126,7 +126,15 @@ int DesktopApp::run() {
     p.audio.sync(*p.world);
 
     // Draw: the 3D views at the quality's scale, then the UI at full size.
-    const RenderQuality q = render_quality(p.quality);
+    RenderQuality q = render_quality(p.world->quality().current());
+    // Anti-aliasing changes only when the level asks for costly changes at
+    // once; otherwise the samples in use stay.
+    QualitySettings& levels = p.world->quality();
+    if (p.msaa < 0 || levels.expensive_pending()) {
+      p.msaa = q.msaa_samples;
+      levels.clear_expensive_pending();
+    }
+    q.msaa_samples = p.msaa;
     p.scene.set_segments(q.segments);
     p.target.prepare(dw, dh, q);
     collect_scene(*p.world, p.frame);
@@ -164,8 +172,8 @@ int DesktopApp::run() {
     int dw = 0, dh = 0;
     p.window.drawable_size(dw, dh);
     std::printf("bench: %d frames in %.2f s = %.1f fps at %dx%d, quality %d, %s\n",
-                options_.bench_frames, seconds, options_.bench_frames / seconds, dw, dh, p.quality,
-                p.window.renderer_name().c_str());
+                options_.bench_frames, seconds, options_.bench_frames / seconds, dw, dh,
+                p.world->quality().level(), p.window.renderer_name().c_str());
   }
   return 0;
 }

@@ -24,7 +24,7 @@ std::string usage() {
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save the last frame (of --frames or --script) as a PNG\n"
          "  --bench-frames N    play N frames of a full battle and print the frame rate\n"
-         "  --quality N         render quality level, 0 (lowest) to 5\n"
+         "  --quality N         start at render quality level N (0 lowest)\n"
          "  --version           print the version\n"
          "  --help              print this help\n"
          "Keys: arrows or WASD move, left Ctrl or the mouse fires, F11 fullscreen,\n"

@@ -1,20 +1,17 @@
 #include "app/desktop/render_quality.hpp"
 
 #include <algorithm>
-#include <array>
 
 namespace vx::desktop {
 
-RenderQuality render_quality(int level) {
-  static constexpr std::array<RenderQuality, kQualityLevels> kLadder = {{
-      {0.5f, 0, 8},
-      {0.75f, 0, 10},
-      {1.0f, 0, 14},
-      {1.0f, 2, 18},
-      {1.0f, 4, 24},
-      {1.0f, 8, 32},
-  }};
-  return kLadder[static_cast<std::size_t>(std::clamp(level, 0, kQualityLevels - 1))];
+RenderQuality render_quality(const QualityLevel& level) {
+  RenderQuality q;
+  q.resolution_scale = std::clamp(level.resolution_scale, 0.25f, 2.0f);
+  q.msaa_samples = std::clamp(level.antialiasing, 0, 16);
+  static constexpr int kSegments[3] = {8, 14, 24};
+  q.segments = kSegments[std::clamp(level.tessellation, 0, 2)];
+  q.segments = std::max(6, q.segments - 2 * std::max(0, level.max_lod));
+  return q;
 }
 
 }  // namespace vx::desktop

@@ -1,7 +1,10 @@
 #pragma once
-// The ladder of render quality levels and what each costs: the scale of the
-// 3D image against the window, the anti-aliasing samples and the segments
-// of round meshes. Level 0 is the cheapest.
+// What the engine's current quality level costs the renderer: the scale of
+// the 3D image against the window, the anti-aliasing samples and the
+// segments of round meshes (from the level's tessellation, made coarser by
+// its highest allowed level of detail).
+
+#include "platform/quality.hpp"
 
 namespace vx::desktop {
 
@@ -11,10 +14,6 @@ struct RenderQuality {
   int segments = 14;     // around spheres, capsules, cylinders, cones
 };
 
-inline constexpr int kQualityLevels = 6;
-inline constexpr int kDefaultQualityLevel = 2;
-
-// The level clamped to the ladder.
-RenderQuality render_quality(int level);
+RenderQuality render_quality(const QualityLevel& level);
 
 }  // namespace vx::desktop

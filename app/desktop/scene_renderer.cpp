@@ -38,7 +38,7 @@ bool SceneRenderer::init(bool es, std::string& error) {
   u_fog_color_ = program_.uniform("u_fog_color");
   u_fog_range_ = program_.uniform("u_fog_range");
   glGenBuffers(1, &instance_buffer_);
-  set_segments(render_quality(kDefaultQualityLevel).segments);
+  set_segments(RenderQuality{}.segments);
   return true;
 }
 

@@ -188,7 +188,7 @@ DrovakFigure build_drovak_figure(Object& root, int type) {
         float sz = i < 2 ? 1.0f : -1.0f;
         Object& leg =
             node(model, "Leg" + std::to_string(i + 1), {0.42f * sx, h * 0.62f, 0.3f * sz});
-        leg.local_rotation = Quat::euler(0, 0, -35 * sx);
+        leg.local_rotation = Quat::euler(0, 0, 35 * sx);
         part(leg, Mesh::box, {0.12f, h * 0.7f, 0.12f}, {0, -h * 0.35f, 0}, trim).limb = limbs[i];
       }
       piece(model, "Gun", Mesh::cylinder, {0, h * 0.45f, 0.5f}, {0.12f, 0.5f, 0.12f}, trim,

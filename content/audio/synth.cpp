@@ -239,6 +239,13 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          noise_burst(b, 29, 0.3f, 0.004, 8000, 8000);
          return finish(b);
        }},
+      {"click_play",
+       [](int r) {
+         Buffer b(r, 0.35);
+         note(b, 0, 0.08, 660, 0.4f, 0.1f, 0.03);
+         note(b, 0.07, 0.25, 990, 0.4f, 0.1f, 0.08);
+         return finish(b);
+       }},
       {"powerup",
        [](int r) {
          Buffer b(r, 0.6);
@@ -294,7 +301,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
            note(b, 0.35 * i, i == 4 ? 1.1 : 0.33, note_hz(melody[i] - 5), 0.3f, 0.6f, 0.8);
          return finish(b);
        }},
-      {"music_menu",
+      {"main_theme",
        [](int r) {
          return render_song({96,
                              4,
@@ -308,7 +315,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
                              101},
                             r);
        }},
-      {"music_pregame",
+      {"pregame_music",
        [](int r) {
          return render_song({110,
                              4,
@@ -322,7 +329,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
                              202},
                             r);
        }},
-      {"music_battle",
+      {"battle_music",
        [](int r) {
          return render_song({132,
                              8,
@@ -336,7 +343,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
                              303},
                             r);
        }},
-      {"music_intro",
+      {"intro_music",
        [](int r) {
          return render_song({70,
                              4,
