@@ -96,8 +96,10 @@ bool Window::open(const WindowConfig& config, std::string& error) {
 std::string Window::renderer_name() const {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return std::string(es_ ? "OpenGL ES " : "OpenGL ") + (version ? version : "?") + " on " +
-         (renderer ? renderer : "?");
+  std::string v = version ? version : "?";
+  // ES drivers name themselves in the version; desktop ones do not.
+  if (v.rfind("OpenGL", 0) != 0) v = "OpenGL " + v;
+  return v + " on " + (renderer ? renderer : "?");
 }
 
 void Window::toggle_fullscreen() {

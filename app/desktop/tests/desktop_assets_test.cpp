@@ -1,0 +1,181 @@
+// The procedural sprites, the text layout and the synthesised sounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/desktop/font_atlas.hpp"
+#include "app/desktop/sprite_atlas.hpp"
+#include "content/art/sprite_art.hpp"
+#include "content/audio/synth.hpp"
+
+namespace vx::desktop {
+namespace {
+
+float alpha_share(const RgbaImage& img, int x0, int y0, int x1, int y1) {
+  int n = 0, lit = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n)
+      if (img.pixels[static_cast<std::size_t>(y * img.width + x) * 4 + 3] > 128) ++lit;
+  return n == 0 ? 0 : static_cast<float>(lit) / static_cast<float>(n);
+}
+
+TEST(DesktopSprites, EverySpriteTheGameNamesIsDrawn) {
+  std::vector<std::string> names = {
+      "PlayerDead", "PlayerActive", "PlayerWaiting", "PlayerSelected",
+      "CloseUp",    "FarOut",       "cursor_move",   "cursor_crosshair_activated",
+      "stick_base", "stick_knob"};
+  for (int i = 1; i <= 8; ++i) names.push_back("Squad" + std::to_string(i));
+  SpriteAtlas atlas(64);
+  for (const std::string& name : names) {
+    const art::Sprite* s = art::find_sprite(name);
+    ASSERT_NE(s, nullptr) << name;
+    RgbaImage img = rasterise_sprite(*s, 64);
+    EXPECT_GT(alpha_share(img, 0, 0, 64, 64), 0.05f) << name << " is empty";
+    const Rect* cell = atlas.find(name);
+    ASSERT_NE(cell, nullptr) << name;
+    EXPECT_GT(cell->w, 0);
+    EXPECT_LE(cell->x + cell->w, 1.0f);
+  }
+  EXPECT_EQ(atlas.find("no such sprite"), nullptr);
+}
+
+TEST(DesktopSprites, FramesAreHollowAndPortraitsDiffer) {
+  for (const char* frame : {"PlayerActive", "PlayerWaiting", "PlayerSelected"}) {
+    RgbaImage img = rasterise_sprite(*art::find_sprite(frame), 64);
+    EXPECT_GT(alpha_share(img, 12, 0, 52, 3), 0.9f) << frame << " has a border";
+    EXPECT_LT(alpha_share(img, 16, 16, 48, 48), 0.05f) << frame << " shows the portrait";
+  }
+  // The fallen frame crosses the portrait out.
+  RgbaImage dead = rasterise_sprite(*art::find_sprite("PlayerDead"), 64);
+  EXPECT_GT(alpha_share(dead, 28, 28, 36, 36), 0.9f);
+
+  std::vector<RgbaImage> portraits;
+  for (int i = 1; i <= 8; ++i)
+    portraits.push_back(rasterise_sprite(*art::find_sprite("Squad" + std::to_string(i)), 32));
+  for (std::size_t a = 0; a < portraits.size(); ++a)
+    for (std::size_t b = a + 1; b < portraits.size(); ++b)
+      EXPECT_NE(portraits[a].pixels, portraits[b].pixels) << "Squad" << a + 1 << " Squad" << b + 1;
+}
+
+TEST(DesktopSprites, EdgesAreSmoothed) {
+  art::Sprite disc{"disc", {{art::Shape::Kind::circle, {{0.5f, 0.5f}}, 0.4f, 0, {1, 1, 1, 1}}}};
+  RgbaImage img = rasterise_sprite(disc, 32);
+  int partial = 0;
+  for (std::size_t i = 3; i < img.pixels.size(); i += 4)
+    if (img.pixels[i] > 0 && img.pixels[i] < 255) ++partial;
+  EXPECT_GT(partial, 20);
+}
+
+class DesktopText : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    font_ = new FontAtlas;
+    if (!font_->load(FontAtlas::default_directory(), error_)) {
+      delete font_;
+      font_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() { delete font_; }
+  void SetUp() override { ASSERT_NE(font_, nullptr) << error_; }
+  static FontAtlas* font_;
+  static std::string error_;
+};
+FontAtlas* DesktopText::font_ = nullptr;
+std::string DesktopText::error_;
+
+TEST_F(DesktopText, LinesAlignInTheirBox) {
+  std::vector<GlyphQuad> q;
+  const Rect box{100, 50, 400, 60};
+  struct Case {
+    Text::Align align;
+    float left, right;  // where the line may start and end
+  } cases[] = {{Text::Align::left, 100, 300},
+               {Text::Align::right, 300, 500},
+               {Text::Align::center, 150, 450}};
+  for (const Case& c : cases) {
+    q.clear();
+    font_->layout("Kills 42", 24, false, c.align, box, 1, q);
+    ASSERT_EQ(q.size(), 7u) << "one quad a visible character";
+    EXPECT_GE(q.front().box.x, c.left - 3);
+    EXPECT_LE(q.back().box.x + q.back().box.w, c.right + 3);
+    float top = 1e9f, bottom = -1e9f;
+    for (const GlyphQuad& g : q) {
+      top = std::min(top, g.box.y);
+      bottom = std::max(bottom, g.box.y + g.box.h);
+    }
+    EXPECT_NEAR((top + bottom) / 2, box.y + box.h / 2, 6) << "centred vertically";
+  }
+  float w = font_->line_width("Kills 42", 24, false);
+  q.clear();
+  font_->layout("Kills 42", 24, false, Text::Align::center, box, 1, q);
+  EXPECT_NEAR(q.front().box.x, box.x + (box.w - w) / 2, 3);
+}
+
+TEST_F(DesktopText, LongTextWrapsAtWordsAndNewlines) {
+  std::vector<GlyphQuad> q;
+  font_->layout("one two three four five six seven eight nine ten", 20, false, Text::Align::left,
+                {0, 0, 150, 400}, 1, q);
+  float max_right = 0;
+  std::vector<float> lines;
+  for (const GlyphQuad& g : q) {
+    max_right = std::max(max_right, g.box.x + g.box.w);
+    if (lines.empty() || g.box.y > lines.back() + 10) lines.push_back(g.box.y);
+  }
+  EXPECT_LE(max_right, 152);
+  EXPECT_GE(lines.size(), 3u);
+  q.clear();
+  font_->layout("A\nB", 20, true, Text::Align::left, {0, 0, 500, 100}, 1, q);
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_GT(q[1].box.y, q[0].box.y + 15);
+  EXPECT_NEAR(q[1].box.x, q[0].box.x, 3);
+}
+
+TEST(DesktopFont, AMissingFontNamesItsFileAndPackage) {
+  FontAtlas font;
+  std::string error;
+  EXPECT_FALSE(font.load("/nonexistent/fonts", error));
+  EXPECT_NE(error.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << error;
+  EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+}
+
+TEST(DesktopSounds, EveryClipIsMadeTheSameEachTimeAndStaysInRange) {
+  for (const std::string& name : audio::clip_names()) {
+    audio::Clip a = audio::synthesize(name, 22050);
+    ASSERT_FALSE(a.samples.empty()) << name;
+    float peak = 0, energy = 0;
+    for (float s : a.samples) {
+      ASSERT_TRUE(std::isfinite(s)) << name;
+      peak = std::max(peak, std::fabs(s));
+      energy += s * s;
+    }
+    EXPECT_LE(peak, 1.0f) << name;
+    EXPECT_GT(energy / static_cast<float>(a.samples.size()), 1e-5f) << name << " is silent";
+    EXPECT_EQ(audio::synthesize(name, 22050).samples, a.samples) << name;
+  }
+}
+
+TEST(DesktopSounds, MusicLoopsAndEffectsAreShort) {
+  for (const char* music : {"main_theme", "pregame_music", "battle_music", "intro_music"}) {
+    ASSERT_TRUE(audio::known_clip(music)) << music;
+    audio::Clip c = audio::synthesize(music, 8000);
+    EXPECT_TRUE(c.music);
+    EXPECT_GT(c.samples.size(), 8000u * 8) << music << " is a loop of some length";
+  }
+  for (const char* effect :
+       {"shot_normal", "shot_laser", "shot_rocket", "drovak_shot", "explosion", "pickup", "click",
+        "powerup", "cloak", "celebration", "death", "jingle_won", "jingle_lost"}) {
+    ASSERT_TRUE(audio::known_clip(effect)) << effect;
+    audio::Clip c = audio::synthesize(effect, 8000);
+    EXPECT_FALSE(c.music);
+    EXPECT_LT(c.samples.size(), 8000u * 3) << effect;
+  }
+  // The three weapons sound different.
+  EXPECT_NE(audio::synthesize("shot_normal", 8000).samples.size(),
+            audio::synthesize("shot_laser", 8000).samples.size());
+  EXPECT_FALSE(audio::known_clip("no such sound"));
+  EXPECT_FALSE(audio::synthesize("no such sound", 8000).samples.empty()) << "a blip instead";
+}
+
+}  // namespace
+}  // namespace vx::desktop

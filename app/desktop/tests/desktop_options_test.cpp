@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/desktop/options.hpp"
+
+namespace vx::desktop {
+namespace {
+
+TEST(DesktopOptions, ValuesAreRead) {
+  std::string error;
+  auto o = parse_options({"--store", "s.db", "--seed", "42", "--size", "800x600", "--fullscreen",
+                          "--script", "a.vxs", "--frames", "90", "--screenshot", "x.png"},
+                         error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->store, "s.db");
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_TRUE(o->seed_given);
+  EXPECT_EQ(o->width, 800);
+  EXPECT_EQ(o->height, 600);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->script, "a.vxs");
+  EXPECT_EQ(o->frames, 90);
+  EXPECT_EQ(o->screenshot, "x.png");
+  EXPECT_TRUE(o->fixed_step());
+  auto plain = parse_options({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->width, 1280);
+  EXPECT_EQ(plain->height, 720);
+  EXPECT_FALSE(plain->fixed_step()) << "real play steps by the measured frame time";
+}
+
+TEST(DesktopOptions, MistakesAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--size", "800"}, "--size"},       {{"--size", "10x10"}, "--size"},
+      {{"--size", "800x600x2"}, "--size"}, {{"--seed", "-3"}, "--seed"},
+      {{"--seed", "abc"}, "--seed"},       {{"--frames", "-1"}, "--frames"},
+      {{"--frames"}, "needs a value"},     {{"--screenshot", "a.png"}, "--frames"},
+      {{"--bogus"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse_options(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace vx::desktop

@@ -1,0 +1,88 @@
+// The real program, started as a player or a test would start it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/desktop/tests/image_checks.hpp"
+#include "app/desktop/tests/offscreen_gl.hpp"
+#include "app/desktop/tests/program_runner.hpp"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace vx::desktop::testing {
+namespace {
+
+RgbaImage load_png(const std::string& path) {
+  RgbaImage img;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
+  if (data == nullptr) return img;
+  img.pixels.assign(data, data + static_cast<std::size_t>(img.width * img.height) * 4);
+  stbi_image_free(data);
+  return img;
+}
+
+std::string fresh_dir(const std::string& name) {
+  std::string dir = output_path(name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(DesktopProgram, VersionHelpAndBadOptions) {
+  ProgramResult v = run_program("", "--version");
+  EXPECT_EQ(v.exit_code, 0);
+  EXPECT_NE(v.output.find("vantorix "), std::string::npos);
+  ProgramResult h = run_program("", "--help");
+  EXPECT_EQ(h.exit_code, 0);
+  for (const char* option : {"--store", "--seed", "--size", "--fullscreen", "--script", "--frames",
+                             "--screenshot", "--version", "--help"})
+    EXPECT_NE(h.output.find(option), std::string::npos) << option;
+  ProgramResult bad = run_program("", "--size huge");
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_NE(bad.output.find("--size"), std::string::npos);
+}
+
+TEST(DesktopProgram, WithoutADisplayItSaysSoAndExits) {
+  ProgramResult r = run_program("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 1");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("no display found"), std::string::npos) << r.output;
+}
+
+TEST(DesktopProgram, AMissingFontIsNamedWithItsPackage) {
+  std::string dir = fresh_dir("no-font");
+  ProgramResult r = run_program(offscreen_env(dir) + " VX_FONT_DIR=/nonexistent", "--frames 1");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.output.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("apt-get install fonts-dejavu-core"), std::string::npos) << r.output;
+}
+
+TEST(DesktopProgram, AnUnusableOpenGlIsNamedWithItsPackages) {
+  std::string dir = fresh_dir("no-gl");
+  ProgramResult r = run_program(offscreen_env(dir) + " SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so",
+                                "--frames 1");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.output.find("no usable OpenGL"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("libgl1-mesa-dri"), std::string::npos) << r.output;
+}
+
+TEST(DesktopProgram, OpensAtTheMainMenu) {
+  std::string dir = fresh_dir("menu");
+  std::string shot = dir + "/menu.png";
+  ProgramResult r = run_program(offscreen_env(dir), "--frames 150 --screenshot '" + shot + "'");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  RgbaImage img = load_png(shot);
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+  std::printf("picture: %s\n", shot.c_str());
+  EXPECT_GT(colour_count(img), 40u) << "a picture, not a blank";
+  // The title in white at the top, the play button in the lower middle.
+  Rgb back = pixel(img, 640, 30);
+  EXPECT_GT(coverage(img, 440, 70, 840, 150, back, 0.5f), 0.05f) << "title text";
+  Rgb play = mean(img, 560, 600, 600, 615);
+  EXPECT_GT(distance(play, back), 0.3f) << "play button";
+}
+
+}  // namespace
+}  // namespace vx::desktop::testing
