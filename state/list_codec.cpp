@@ -28,7 +28,10 @@ void warn_piece(std::string_view piece, std::string_view key) {
 // digit grouping appears whatever locale the process runs in: the stored text
 // must read back the same on every machine.
 bool parse_double(std::string_view text, double* value) {
-  if (text.empty() || text.front() == ' ' || text.front() == '\t') return false;
+  // Plain decimal notation only: the standard libraries differ on hex and on
+  // words such as "inf".
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+    return false;
   std::istringstream in{std::string(text)};
   in.imbue(std::locale::classic());
   in >> *value;
@@ -48,9 +51,21 @@ std::string to_text(double value, int precision, bool fixed) {
   return s;
 }
 
-bool reads_back(const std::string& text, float value) {
+// Reads a double and narrows it to the nearest float. Doubles from the
+// largest float up to half a float step above it still round to the largest
+// float; beyond that no float holds the value.
+bool parse_float(std::string_view text, float* value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  constexpr double kLimit = kMax + 0x1p103;
   double parsed = 0;
-  return parse_double(text, &parsed) && static_cast<float>(parsed) == value;
+  if (!parse_double(text, &parsed) || !(std::fabs(parsed) < kLimit)) return false;
+  *value = static_cast<float>(std::clamp(parsed, -kMax, kMax));
+  return true;
+}
+
+bool reads_back(const std::string& text, float value) {
+  float parsed = 0;
+  return parse_float(text, &parsed) && parsed == value;
 }
 
 }  // namespace
@@ -84,16 +99,12 @@ int parse_int_piece(std::string_view piece, std::string_view key) {
 }
 
 float parse_float_piece(std::string_view piece, std::string_view key) {
-  // Doubles from the largest float up to half a float step above it still
-  // round to the largest float; beyond that no float holds the value.
-  constexpr double kMax = std::numeric_limits<float>::max();
-  constexpr double kLimit = kMax + 0x1p103;
-  double value = 0;
-  if (!parse_double(trim(piece), &value) || !(std::fabs(value) < kLimit)) {
+  float value = 0;
+  if (!parse_float(trim(piece), &value)) {
     warn_piece(piece, key);
     return 0;
   }
-  return static_cast<float>(std::clamp(value, -kMax, kMax));
+  return value;
 }
 
 std::string format_float(float value) {

@@ -42,11 +42,13 @@ class SqliteStore : public Store {
     std::string reason;
   };
 
-  static constexpr int kDefaultBusyTimeoutMs = 2000;
+  // How long a write waits for another program (an sqlite3 shell in the
+  // middle of a change) to release the file. Short, because the game thread
+  // waits meanwhile and a refused write is kept and tried again anyway.
+  static constexpr int kDefaultBusyTimeoutMs = 250;
 
   // Opens the store file at `path`, creating it with owner-only permissions
-  // when missing. `busy_timeout_ms` is how long a write waits for another
-  // program (an open sqlite3 shell) to release the file.
+  // when missing.
   static Opened open(const std::string& path, int busy_timeout_ms = kDefaultBusyTimeoutMs);
 
   SqliteStore(const SqliteStore&) = delete;
