@@ -1,10 +1,29 @@
 #include "app/desktop/audio_device.hpp"
 
+#include <dlfcn.h>
+
 #include <string>
 
 #include "platform/log.hpp"
 
 namespace vx::desktop {
+namespace {
+
+extern "C" void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own complaints to standard error while SDL probes for a
+// device; the game says in one line what became of the sound instead.
+void silence_alsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (lib == nullptr) lib = dlopen("libasound.so.2", RTLD_LAZY);
+  if (lib == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(&quiet_alsa);
+}
+
+}  // namespace
 
 AudioDevice::~AudioDevice() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -13,6 +32,7 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::open() {
+  silence_alsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::warning(std::string("audio: no audio device (") + SDL_GetError() +
                  "); the game runs silent");

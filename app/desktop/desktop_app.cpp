@@ -19,10 +19,10 @@
 #include "app/desktop/sprite_atlas.hpp"
 #include "app/desktop/ui_renderer.hpp"
 #include "app/desktop/window.hpp"
+#include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
-#include "platform/memory_store.hpp"
 #include "platform/world.hpp"
 
 namespace vx::desktop {
@@ -84,7 +84,8 @@ int DesktopApp::run() {
           ? options_.seed
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
-  p.store = std::make_unique<MemoryStore>();
+  // A store that cannot be read is set aside and the game starts afresh.
+  p.store = open_store(options_.store, nullptr);
   p.input = std::make_unique<InputMapper>(*p.world);
   if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
   start_application(*p.world, *p.store);

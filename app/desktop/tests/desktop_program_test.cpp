@@ -86,3 +86,39 @@ TEST(DesktopProgram, OpensAtTheMainMenu) {
 
 }  // namespace
 }  // namespace vx::desktop::testing
+
+namespace vx::desktop::testing {
+namespace {
+
+TEST(DesktopProgram, ACorruptStoreIsSetAsideAndTheGameStarts) {
+  std::string dir = fresh_dir("corrupt-store");
+  std::string store = dir + "/vantorix.db";
+  {
+    FILE* f = std::fopen(store.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a database, it is a few words", f);
+    std::fclose(f);
+  }
+  ProgramResult r = run_program(offscreen_env(dir), "--store '" + store + "' --frames 90");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("first run"), std::string::npos) << r.output;
+  int set_aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("vantorix.db.", 0) == 0) ++set_aside;
+  EXPECT_EQ(set_aside, 1) << "the unreadable file is kept beside the new one";
+}
+
+TEST(DesktopProgram, WithoutSoundOneLineAndTheGameRuns) {
+  std::string dir = fresh_dir("no-sound");
+  std::string env = offscreen_env(dir);
+  env.replace(env.find("SDL_AUDIODRIVER=dummy"), 21, "SDL_AUDIODRIVER=nonexistent");
+  ProgramResult r = run_program(env, "--frames 30");
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::size_t first = r.output.find("audio:");
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("audio:", first + 1), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("runs silent"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace vx::desktop::testing
