@@ -157,3 +157,40 @@ TEST_F(DesktopRender, DrovakTypesHaveTheirOwnShapes) {
 
 }  // namespace
 }  // namespace vx::desktop::testing
+
+#include "content/application.hpp"
+#include "platform/memory_store.hpp"
+#include "scenes/scene_controller.hpp"
+#include "state/the_variables.hpp"
+
+namespace vx::desktop::testing {
+namespace {
+
+// Every screen of the application as the renderer draws it: each shows a
+// picture with its texts, not a blank.
+TEST_F(DesktopRender, EveryScreenDrawsItsContent) {
+  reset_the_variables();
+  MemoryStore store;
+  start_application(world, store);
+  for (int i = 0; i < 90; ++i) world.step(1.0 / 60);
+  Object* switcher = world.find("SceneController");
+  ASSERT_NE(switcher, nullptr);
+  auto* sc = switcher->get<SceneController>();
+  struct Screen {
+    const char* name;
+    void (SceneController::*open)();
+  } screens[] = {{"main", &SceneController::MainScene},
+                 {"intro", &SceneController::IntroScene},
+                 {"author", &SceneController::AuthorScene},
+                 {"pregame", &SceneController::PregameScene}};
+  for (const Screen& s : screens) {
+    (sc->*s.open)();
+    for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
+    RgbaImage img = draw_and_save(std::string("screen-") + s.name + ".png");
+    EXPECT_GT(colour_count(img), 20u) << s.name;
+  }
+  reset_the_variables();
+}
+
+}  // namespace
+}  // namespace vx::desktop::testing
