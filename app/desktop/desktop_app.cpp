@@ -39,6 +39,8 @@ struct DesktopApp::Parts {
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
   SceneFrame frame;
+  int width = 0, height = 0;  // of the drawable, this frame
+  bool running = true;
   int msaa = -1;  // the samples in use; changes wait for an expensive reset
 };
 
@@ -63,19 +65,70 @@ DesktopApp::~DesktopApp() {
 }
 
 int DesktopApp::run() {
-  Parts& p = *parts_;
   std::string error;
-  if (!p.font.load(FontAtlas::default_directory(), error)) return fail(error);
-  p.sprites = std::make_unique<SpriteAtlas>();
+  if (!start(error)) return fail(error);
+  Parts& p = *parts_;
+  const bool fixed = options_.fixed_step();
+  const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
+  using Clock = std::chrono::steady_clock;
+  auto previous = Clock::now();
+  const auto started = previous;
+  double step_seconds = 0, collect_seconds = 0, draw_seconds = 0;
+  for (int n = 1; p.running; ++n) {
+    bool take_screenshot = handle_events();
+    auto now = Clock::now();
+    double dt =
+        fixed ? kFixedFrame
+              : std::min(kLongestFrame, std::chrono::duration<double>(now - previous).count());
+    previous = now;
+    p.world->step(dt);
+    p.audio.sync(*p.world);
+    auto stepped = Clock::now();
+    collect_scene(*p.world, p.frame);
+    auto collected = Clock::now();
+    draw();
 
+    const bool last = last_frame > 0 && n >= last_frame;
+    if (take_screenshot) save_screenshot();
+    if (last && !options_.screenshot.empty()) {
+      if (!save_png(read_window_pixels(p.width, p.height), options_.screenshot, error))
+        return fail(error);
+      log::info("screenshot saved: " + options_.screenshot);
+    }
+    p.window.swap();
+    if (last) p.running = false;
+    step_seconds += std::chrono::duration<double>(stepped - now).count();
+    collect_seconds += std::chrono::duration<double>(collected - stepped).count();
+    draw_seconds += std::chrono::duration<double>(Clock::now() - collected).count();
+  }
+
+  if (options_.bench_frames > 0) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const double frames = options_.bench_frames;
+    std::printf(
+        "bench: %d frames in %.2f s = %.1f fps at %dx%d, quality level %d, %s\n"
+        "bench: per frame %.2f ms game step, %.2f ms scene walk, %.2f ms drawing\n",
+        options_.bench_frames, seconds, frames / seconds, p.width, p.height,
+        p.world->quality().level(), p.window.renderer_name().c_str(), 1000 * step_seconds / frames,
+        1000 * collect_seconds / frames, 1000 * draw_seconds / frames);
+  }
+  return 0;
+}
+
+bool DesktopApp::start(std::string& error) {
+  Parts& p = *parts_;
+  if (!p.font.load(FontAtlas::default_directory(), error)) return false;
+  p.sprites = std::make_unique<SpriteAtlas>();
   WindowConfig config;
   config.width = options_.width;
   config.height = options_.height;
   config.fullscreen = options_.fullscreen;
   config.vsync = options_.bench_frames == 0;
-  if (!p.window.open(config, error)) return fail(error);
-  if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error))
-    return fail("the renderer's shaders do not build on this OpenGL: " + error);
+  if (!p.window.open(config, error)) return false;
+  if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error)) {
+    error = "the renderer's shaders do not build on this OpenGL: " + error;
+    return false;
+  }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   p.audio.open();
 
@@ -89,94 +142,69 @@ int DesktopApp::run() {
   p.input = std::make_unique<InputMapper>(*p.world);
   if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
   start_application(*p.world, *p.store);
+  return true;
+}
 
-  const bool fixed = options_.fixed_step();
-  const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
-  auto previous = std::chrono::steady_clock::now();
-  const auto started = previous;
-  bool running = true;
-  for (int n = 1; running; ++n) {
-    int dw = 0, dh = 0;
-    p.window.drawable_size(dw, dh);
-    PointerSpace space{LayoutFit::fit(dw, dh), p.window.pixel_ratio(), dw, dh};
-    bool take_screenshot = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-      switch (p.input->handle(e, space)) {
-        case FrontAction::quit:
-          running = false;
-          break;
-        case FrontAction::toggle_fullscreen:
-          p.window.toggle_fullscreen();
-          break;
-        case FrontAction::screenshot:
-          take_screenshot = true;
-          break;
-        case FrontAction::none:
-          break;
-      }
+bool DesktopApp::handle_events() {
+  Parts& p = *parts_;
+  p.window.drawable_size(p.width, p.height);
+  PointerSpace space{LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width, p.height};
+  bool take_screenshot = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (p.input->handle(e, space)) {
+      case FrontAction::quit:
+        p.running = false;
+        break;
+      case FrontAction::toggle_fullscreen:
+        p.window.toggle_fullscreen();
+        break;
+      case FrontAction::screenshot:
+        take_screenshot = true;
+        break;
+      case FrontAction::none:
+        break;
     }
-    p.input->poll_gamepad();
-
-    auto now = std::chrono::steady_clock::now();
-    double dt =
-        fixed ? kFixedFrame
-              : std::min(kLongestFrame, std::chrono::duration<double>(now - previous).count());
-    previous = now;
-    p.world->step(dt);
-    p.audio.sync(*p.world);
-
-    // Draw: the 3D views at the quality's scale, then the UI at full size.
-    RenderQuality q = render_quality(p.world->quality().current());
-    // Anti-aliasing changes only when the level asks for costly changes at
-    // once; otherwise the samples in use stay.
-    QualitySettings& levels = p.world->quality();
-    if (p.msaa < 0 || levels.expensive_pending()) {
-      p.msaa = q.msaa_samples;
-      levels.clear_expensive_pending();
-    }
-    q.msaa_samples = p.msaa;
-    p.scene.set_segments(q.segments);
-    p.target.prepare(dw, dh, q);
-    collect_scene(*p.world, p.frame);
-    p.target.bind();
-    LayoutFit tfit = LayoutFit::fit(p.target.width(), p.target.height());
-    p.scene.draw(p.frame, p.target.width(), p.target.height(),
-                 {tfit.x, tfit.y, kReferenceWidth * tfit.scale, kReferenceHeight * tfit.scale});
-    p.target.present();
-    p.ui.draw(*p.world, dw, dh);
-
-    const bool last = last_frame > 0 && n >= last_frame;
-    if (take_screenshot) {
-      std::string dir = data_directory();
-      if (dir.empty()) {
-        log::error("screenshot not saved: no data directory");
-      } else {
-        std::string path = screenshot_path(dir);
-        if (save_png(read_window_pixels(dw, dh), path, error))
-          log::info("screenshot saved: " + path);
-        else
-          log::error("screenshot not saved: " + error);
-      }
-    }
-    if (last && !options_.screenshot.empty()) {
-      if (!save_png(read_window_pixels(dw, dh), options_.screenshot, error)) return fail(error);
-      log::info("screenshot saved: " + options_.screenshot);
-    }
-    p.window.swap();
-    if (last) running = false;
   }
+  p.input->poll_gamepad();
+  return take_screenshot;
+}
 
-  if (options_.bench_frames > 0) {
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    int dw = 0, dh = 0;
-    p.window.drawable_size(dw, dh);
-    std::printf("bench: %d frames in %.2f s = %.1f fps at %dx%d, quality %d, %s\n",
-                options_.bench_frames, seconds, options_.bench_frames / seconds, dw, dh,
-                p.world->quality().level(), p.window.renderer_name().c_str());
+void DesktopApp::draw() {
+  Parts& p = *parts_;
+  QualitySettings& levels = p.world->quality();
+  RenderQuality q = render_quality(levels.current());
+  // Anti-aliasing changes only when the level asks for costly changes at
+  // once; otherwise the samples in use stay.
+  if (p.msaa < 0 || levels.expensive_pending()) {
+    p.msaa = q.msaa_samples;
+    levels.clear_expensive_pending();
   }
-  return 0;
+  q.msaa_samples = p.msaa;
+  p.scene.set_segments(q.segments);
+  // The 3D views at the level's scale, then the UI at the window's size.
+  p.target.prepare(p.width, p.height, q);
+  p.target.bind();
+  LayoutFit fit = LayoutFit::fit(p.target.width(), p.target.height());
+  p.scene.draw(p.frame, p.target.width(), p.target.height(),
+               {fit.x, fit.y, kReferenceWidth * fit.scale, kReferenceHeight * fit.scale});
+  p.target.present();
+  p.ui.draw(*p.world, p.width, p.height);
+}
+
+void DesktopApp::save_screenshot() {
+  Parts& p = *parts_;
+  std::string dir = data_directory();
+  if (dir.empty()) {
+    log::error("screenshot not saved: no data directory");
+    return;
+  }
+  std::string path = screenshot_path(dir);
+  std::string error;
+  if (save_png(read_window_pixels(p.width, p.height), path, error))
+    log::info("screenshot saved: " + path);
+  else
+    log::error("screenshot not saved: " + error);
 }
 
 }  // namespace vx::desktop

@@ -24,6 +24,12 @@ class DesktopApp {
 
  private:
   struct Parts;
+  bool start(std::string& error);
+  // Hands the frame's events to the game; true when F12 asked for a screenshot.
+  bool handle_events();
+  void draw();
+  void save_screenshot();
+
   Options options_;
   std::unique_ptr<Parts> parts_;
 };

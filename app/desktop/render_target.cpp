@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/shader_sources.hpp"
+
 namespace vx::desktop {
 namespace {
 
@@ -16,14 +18,26 @@ void storage(GLuint rb, int samples, GLenum format, int w, int h) {
 
 }  // namespace
 
-RenderTarget::~RenderTarget() { release(); }
+RenderTarget::~RenderTarget() {
+  release();
+  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+}
+
+bool RenderTarget::init(bool es, std::string& error) {
+  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error)) return false;
+  program_.use();
+  glUniform1i(program_.uniform("u_image"), 0);
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
 
 void RenderTarget::release() {
   if (fbo_ == 0) return;  // nothing made (or drawing straight into the window)
   GLuint fbos[2] = {ms_fbo_, fbo_};
-  GLuint rbs[4] = {ms_color_, ms_depth_, color_, depth_};
+  GLuint rbs[3] = {ms_color_, ms_depth_, depth_};
   glDeleteFramebuffers(2, fbos);
-  glDeleteRenderbuffers(4, rbs);
+  glDeleteRenderbuffers(3, rbs);
+  glDeleteTextures(1, &color_);
   ms_fbo_ = ms_color_ = ms_depth_ = fbo_ = color_ = depth_ = 0;
 }
 
@@ -44,15 +58,20 @@ void RenderTarget::prepare(int width, int height, const RenderQuality& quality) 
   samples_ = samples;
   direct_ = samples == 0 && w == width && h == height;
   if (direct_) return;
-  // A plain buffer at the scaled size; with anti-aliasing a multisampled one
+  // A texture at the scaled size; with anti-aliasing a multisampled buffer
   // in front of it that resolves into it.
   glGenFramebuffers(1, &fbo_);
-  glGenRenderbuffers(1, &color_);
+  glGenTextures(1, &color_);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenRenderbuffers(1, &depth_);
-  storage(color_, 0, GL_RGBA8, w, h);
   storage(depth_, 0, GL_DEPTH_COMPONENT24, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (samples > 0) {
     glGenFramebuffers(1, &ms_fbo_);
@@ -80,11 +99,17 @@ void RenderTarget::present() const {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, window_w_, window_h_, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_w_, window_h_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  program_.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 }  // namespace vx::desktop

@@ -86,4 +86,21 @@ void main() {
 }
 )";
 
+const char* const kPresentVertex = R"(
+out vec2 v_uv;
+void main() {
+  // One triangle that covers the screen, from the vertex number alone.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_image;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_image, v_uv).rgb, 1.0); }
+)";
+
 }  // namespace vx::desktop::shaders

@@ -13,4 +13,8 @@ extern const char* const kSceneFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
+// The 3D image, drawn at a lower resolution, scaled up to the window.
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
+
 }  // namespace vx::desktop::shaders
