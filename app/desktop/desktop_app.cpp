@@ -125,7 +125,9 @@ bool DesktopApp::start(std::string& error) {
   config.fullscreen = options_.fullscreen;
   config.vsync = options_.bench_frames == 0;
   if (!p.window.open(config, error)) return false;
-  if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error)) {
+  if (!p.scene.init(p.window.es(), error) ||
+      !p.ui.init(p.window.es(), p.font, *p.sprites, error) ||
+      !p.target.init(p.window.es(), error)) {
     error = "the renderer's shaders do not build on this OpenGL: " + error;
     return false;
   }

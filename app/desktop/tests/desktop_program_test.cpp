@@ -82,6 +82,10 @@ TEST(DesktopProgram, OpensAtTheMainMenu) {
   EXPECT_GT(coverage(img, 440, 70, 840, 150, back, 0.5f), 0.05f) << "title text";
   Rgb play = mean(img, 560, 600, 600, 615);
   EXPECT_GT(distance(play, back), 0.3f) << "play button";
+  // The 3D view behind: the floor the troopers stand on, lit, not black.
+  Rgb floor = mean(img, 100, 520, 300, 560);
+  EXPECT_GT(floor.r + floor.g + floor.b, 0.3f) << "the scene is drawn";
+  EXPECT_GT(distance(floor, back), 0.05f);
 }
 
 }  // namespace
