@@ -2,16 +2,16 @@
 // The five screen templates and the two engine scenes of the application.
 
 #include "content/author_screen.hpp"
+#include "content/intro_screen.hpp"
 #include "content/main_screen.hpp"
+#include "content/pregame_screen.hpp"
 #include "platform/prefab.hpp"
 
 namespace vx {
 
 class World;
 
-Prefab pregame_screen();
 Prefab game_screen();
-Prefab intro_screen();
 
 inline constexpr const char* kEntranceScene = "Entrance";
 
