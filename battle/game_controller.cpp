@@ -77,8 +77,8 @@ void GameController::start() {
   gameaudio = Ref<AudioSource>(object().get<AudioSource>());
 
   Object* overlay_object = world().find(controlsOverlayName);
-  controlsOverlay =
-      Ref<TouchControls>(overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
+  controlsOverlay = Ref<TouchControls>(
+      overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
   if (TouchControls* overlay = controlsOverlay.get()) {
     bool right_shoots = V::shotside == "R";
     MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");

@@ -47,7 +47,7 @@ void GameController::LoadPlayer() {
     return;
   }
   world().instantiate(troopers[static_cast<std::size_t>(V::trooper)],
-                                      {V::tropperX, 0.1f, V::tropperZ}, Quat::yaw(V::tropperRotY));
+                      {V::tropperX, 0.1f, V::tropperZ}, Quat::yaw(V::tropperRotY));
   if (Object* far = camera.get()) {
     call_behaviour(far, "CameraFollow", "AttachedToPlayer");
     if (auto* fader = far->get<SceneryFader>()) fader->enabled = true;
@@ -55,6 +55,9 @@ void GameController::LoadPlayer() {
   call_behaviour(mapcamera.get(), "CameraFollow", "AttachedToPlayer");
 
   trooper = ObjectRef(world().find_with_tag("Player"));
+  // The far view's fader keeps the new trooper in sight.
+  if (Object* far = camera.get())
+    if (auto* fader = far->get<SceneryFader>()) fader->target = trooper;
   Object* near = close_camera(trooper.get());
   call_behaviour(world().find("Canvas"), "PowerUps", "FindPlayer");
   V::trooperstatus = 1;

@@ -38,8 +38,8 @@ void PlayerController::created() {
   MoveThumbStick = nullptr;
   ShootThumbStick = nullptr;
   Object* overlay_object = world().find(controlsOverlayName);
-  controlsOverlay =
-      Ref<TouchControls>(overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
+  controlsOverlay = Ref<TouchControls>(
+      overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
   if (TouchControls* overlay = controlsOverlay.get()) {
     bool right_shoots = TheVariables::shotside == "R";
     MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");
@@ -54,7 +54,8 @@ void PlayerController::created() {
 
   Object* slider_object = world().find("HealthSlider");
   healthSlider = Ref<Slider>(slider_object != nullptr ? slider_object->get<Slider>() : nullptr);
-  if (Slider* slider = healthSlider.get()) slider->set_value(static_cast<float>(TheVariables::life));
+  if (Slider* slider = healthSlider.get())
+    slider->set_value(static_cast<float>(TheVariables::life));
 }
 
 void PlayerController::start() {

@@ -11,7 +11,8 @@ void PlayerController::TakeDamage(int amount) {
   if (status == "GameOver" || status == "GameOverWon" || TheVariables::trooperstatus == 6) return;
   TheVariables::life -= amount;
   if (TheVariables::life > 100) TheVariables::life = 100;
-  if (Slider* slider = healthSlider.get()) slider->set_value(static_cast<float>(TheVariables::life));
+  if (Slider* slider = healthSlider.get())
+    slider->set_value(static_cast<float>(TheVariables::life));
   if (TheVariables::life <= 0 && !isDead) Death();
 }
 

@@ -61,8 +61,7 @@ void PoolerMarineBullet::start() {
 }
 
 Object* PoolerMarineBullet::GetMarineBulletObject() {
-  return pool::request(*this, MarineBulletObject, MarineBulletObjects, willGrow,
-                       logged_exhausted_);
+  return pool::request(*this, MarineBulletObject, MarineBulletObjects, willGrow, logged_exhausted_);
 }
 
 // --- PoolerMarineExplosion ---------------------------------------------------
