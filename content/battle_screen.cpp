@@ -17,6 +17,7 @@
 #include "platform/render.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
+#include "state/the_variables.hpp"
 
 namespace vx {
 namespace {
@@ -105,20 +106,22 @@ void build_status_bar(Object& canvas, GameController& controller) {
 // The six power-up buttons along the bottom, each showing its charges. The
 // power-up behaviour on "Canvas" answers them.
 void build_power_up_buttons(Object& canvas) {
+  using V = TheVariables;
   struct Spec {
     const char* button;
     const char* counter;
     const char* label;
     const char* operation;
     Color color;
+    int charges;
   };
   const Spec specs[6] = {
-      {"HealthBtn", "HealthTxt", "Health", "PowerUpHealth", {0.2f, 0.75f, 0.3f, 1}},
-      {"ShieldBtn", "ShieldTxt", "Shield", "PowerUpShield", {0.3f, 0.6f, 1, 1}},
-      {"SpeedBtn", "SpeedTxt", "Speed", "PowerUpSpeed", {1, 0.85f, 0.2f, 1}},
-      {"LaserBtn", "LaserTxt", "Laser", "PowerUpLaser", {0, 0.58f, 1, 1}},
-      {"RocketBtn", "RocketTxt", "Rocket", "PowerUpRocket", {1, 0.58f, 0, 1}},
-      {"GhostBtn", "GhostTxt", "Ghost", "PowerUpGhost", {0.75f, 0.75f, 0.9f, 1}},
+      {"HealthBtn", "HealthTxt", "Health", "PowerUpHealth", {0.2f, 0.75f, 0.3f, 1}, V::health},
+      {"ShieldBtn", "ShieldTxt", "Shield", "PowerUpShield", {0.3f, 0.6f, 1, 1}, V::shield},
+      {"SpeedBtn", "SpeedTxt", "Speed", "PowerUpSpeed", {1, 0.85f, 0.2f, 1}, V::speed},
+      {"LaserBtn", "LaserTxt", "Laser", "PowerUpLaser", {0, 0.58f, 1, 1}, V::laser},
+      {"RocketBtn", "RocketTxt", "Rocket", "PowerUpRocket", {1, 0.58f, 0, 1}, V::rocket},
+      {"GhostBtn", "GhostTxt", "Ghost", "PowerUpGhost", {0.75f, 0.75f, 0.9f, 1}, V::ghost},
   };
   for (int i = 0; i < 6; ++i) {
     const Spec& s = specs[i];
@@ -144,6 +147,7 @@ void build_power_up_buttons(Object& canvas) {
     count.place({0.5f, 0.72f}, {84, 30});
     count.font_size = 24;
     count.bold = true;
+    count.text = std::to_string(s.charges);
     b.bind(canvas, "PowerUps", s.operation);
   }
 }
