@@ -127,6 +127,25 @@ TEST(SquadRotationTest, AFallenTrooperIsReplacedThreeSecondsLater) {
             (std::array<std::string, 3>{"PlayerDead", "PlayerActive", "PlayerWaiting"}));
 }
 
+TEST(SquadRotationTest, AReplayInTheFarViewLeavesBothViewsOffUntilTheNextSwitch) {
+  BattleRig rig;
+  V::livecamera = 1;
+  rig.open();
+  rig.run(0.25);
+  V::status = "GameOver";
+  rig.play_control->StatusPlaying();
+  rig.frame(2);
+  EXPECT_EQ(V::status, "Playing");
+  Object* eye = rig.player()->find_child("CloseCamera");
+  EXPECT_FALSE(rig.far->get<Camera>()->enabled);
+  EXPECT_FALSE(rig.far->get<AudioListener>()->enabled);
+  EXPECT_FALSE(rig.far->get<SceneryFader>()->enabled);
+  EXPECT_FALSE(eye->get<Camera>()->enabled);
+  V::livecamera = 11;
+  rig.frame();
+  EXPECT_TRUE(rig.far->get<Camera>()->enabled);
+}
+
 TEST(BattleEndTest, TheLastFallShowsMissionFailure) {
   BattleRig rig;
   V::squad = {0, 1, 2};

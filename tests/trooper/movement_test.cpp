@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/log.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -211,6 +212,39 @@ TEST_F(MovementTest, NothingMovesUnlessPlayingOrWhileReloading) {
   EXPECT_EQ(rig.trooper->position(), before);
   rig.frame(32);  // the reload ends one second after it began
   EXPECT_NE(rig.trooper->position(), before);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(MissingControlsTest, ATrooperWithoutItsSticksRunsOnKeysAndFire1) {
+  struct Case {
+    std::vector<std::string> sticks;
+    bool overlay;
+  };
+  const Case cases[] = {{{"LeftThumbStick"}, true}, {{}, true}, {{}, false}};
+  for (const Case& c : cases) {
+    int warnings = 0;
+    auto previous = log::set_sink([&](LogLevel level, std::string_view) {
+      if (level == LogLevel::warning) ++warnings;
+    });
+    test::TrooperRig rig(c.sticks);
+    if (!c.overlay) rig.world.destroy(*rig.overlay_object);
+    TheVariables::livecamera = 1;
+    rig.make_trooper();
+    EXPECT_EQ(rig.control->ShootThumbStick, nullptr);
+    rig.world.input().set_key(Key::Left, true);
+    rig.world.input().set_fire_source(true);
+    Vec3 before = rig.trooper->position();
+    rig.frame(10);
+    EXPECT_GT(rig.trooper->position().x, before.x);
+    EXPECT_EQ(rig.active_shots(), 1);
+    EXPECT_EQ(warnings, c.sticks.empty() && c.overlay ? 2 : 1) << c.sticks.size() << c.overlay;
+    log::set_sink(previous);
+  }
 }
 
 }  // namespace
