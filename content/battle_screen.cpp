@@ -107,7 +107,7 @@ void build_status_bar(Object& canvas, GameController& controller) {
 // power-up behaviour on "Canvas" answers them.
 void build_power_up_buttons(Object& canvas) {
   using V = TheVariables;
-  struct Spec {
+  struct PowerUpButton {
     const char* button;
     const char* counter;
     const char* label;
@@ -115,7 +115,7 @@ void build_power_up_buttons(Object& canvas) {
     Color color;
     int charges;
   };
-  const Spec specs[6] = {
+  const PowerUpButton buttons[6] = {
       {"HealthBtn", "HealthTxt", "Health", "PowerUpHealth", {0.2f, 0.75f, 0.3f, 1}, V::health},
       {"ShieldBtn", "ShieldTxt", "Shield", "PowerUpShield", {0.3f, 0.6f, 1, 1}, V::shield},
       {"SpeedBtn", "SpeedTxt", "Speed", "PowerUpSpeed", {1, 0.85f, 0.2f, 1}, V::speed},
@@ -124,7 +124,7 @@ void build_power_up_buttons(Object& canvas) {
       {"GhostBtn", "GhostTxt", "Ghost", "PowerUpGhost", {0.75f, 0.75f, 0.9f, 1}, V::ghost},
   };
   for (int i = 0; i < 6; ++i) {
-    const Spec& s = specs[i];
+    const PowerUpButton& s = buttons[i];
     float x = -250 + 100 * static_cast<float>(i);
     Button& b = ui::button(canvas, s.button, s.label, {0.5f, 1}, {88, 72}, {x, -50});
     b.normal_color = kHudButton;
