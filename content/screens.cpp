@@ -1,8 +1,14 @@
 #include "content/screens.hpp"
 
+#include "content/author_screen.hpp"
+#include "content/intro_screen.hpp"
+#include "content/main_screen.hpp"
+#include "content/pregame_screen.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
+#include "quality/auto_quality_fps.hpp"
+#include "quality/lowest_quality_at_start.hpp"
 #include "scenes/entrance_controller.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/game_setup.hpp"
@@ -20,22 +26,11 @@ Prefab screen(const char* name, const char* tag, void (*fill)(Object&)) {
   return p;
 }
 
-void fill_main(Object& root) {
-  Object& cam = root.world().create("MainCamera", &root);
-  cam.local_position = {0, 3, -8};
-  cam.add<Camera>();
-  ui::title(root, "MainTitle", "Vantorix");
-}
-
 void fill_placeholder(Object& root) { root.world().create("Camera", &root).add<Camera>(); }
 
 }  // namespace
 
-Prefab main_screen() { return screen("MainScreen", "Main", fill_main); }
-Prefab pregame_screen() { return screen("PregameScreen", "Pregame", fill_placeholder); }
 Prefab game_screen() { return screen("GameScreen", "Game", fill_placeholder); }
-Prefab intro_screen() { return screen("IntroScreen", "Intro", fill_placeholder); }
-Prefab author_screen() { return screen("AuthorScreen", "Author", fill_placeholder); }
 
 void register_scenes(World& world) {
   world.register_scene(kEntranceScene, [](World& w) {
@@ -47,6 +42,13 @@ void register_scenes(World& world) {
   world.register_scene(kApplicationScene, [](World& w) {
     Object& setup = w.create("GameSetup");
     setup.add<GameSetup>();
+    // Quality starts at the lowest level and climbs while frames keep up
+    // with a 60 Hz display.
+    Object& quality = w.create("Quality");
+    quality.add<Lowest_Quality_At_Start>();
+    auto& watcher = quality.add<Auto_Quality_FPS>();
+    watcher.TargetFPS_min = 45;
+    watcher.TargetFPS_max = 58;
     Object& switcher = w.create("SceneController");
     auto& sc = switcher.add<SceneController>();
     sc.mainscene = main_screen();

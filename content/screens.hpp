@@ -1,17 +1,17 @@
 #pragma once
 // The five screen templates and the two engine scenes of the application.
 
+#include "content/author_screen.hpp"
+#include "content/intro_screen.hpp"
+#include "content/main_screen.hpp"
+#include "content/pregame_screen.hpp"
 #include "platform/prefab.hpp"
 
 namespace vx {
 
 class World;
 
-Prefab main_screen();
-Prefab pregame_screen();
 Prefab game_screen();
-Prefab intro_screen();
-Prefab author_screen();
 
 inline constexpr const char* kEntranceScene = "Entrance";
 

@@ -63,6 +63,21 @@ bool UiAction::run() const {
   return false;
 }
 
+ColorBlock Button::colors() const {
+  return {normal_color,   highlighted_color, pressed_color, selected_color,
+          disabled_color, color_multiplier,  fade_duration};
+}
+
+void Button::set_colors(const ColorBlock& block) {
+  normal_color = block.normal;
+  highlighted_color = block.highlighted;
+  pressed_color = block.pressed;
+  selected_color = block.selected;
+  disabled_color = block.disabled;
+  color_multiplier = block.multiplier;
+  fade_duration = block.fade_duration;
+}
+
 Button& Button::bind(Object& target, std::string cls, std::string op) {
   on_click.push_back({ObjectRef(target), std::move(cls), std::move(op)});
   return *this;

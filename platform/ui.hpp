@@ -86,12 +86,31 @@ struct UiAction {
   std::string label() const { return class_name + "." + operation; }
 };
 
+// The tints of a control in each of its states.
+struct ColorBlock {
+  Color normal{1, 1, 1, 1};
+  Color highlighted{0.96f, 0.96f, 0.96f, 1};
+  Color pressed{0.78f, 0.78f, 0.78f, 1};
+  Color selected{0.96f, 0.96f, 0.96f, 1};
+  Color disabled{0.6f, 0.6f, 0.6f, 0.5f};
+  float multiplier = 1;
+  float fade_duration = 0.1f;
+};
+
 class Button : public Widget {
  public:
   bool interactable = true;
   Color normal_color{1, 1, 1, 1};
+  Color highlighted_color{0.96f, 0.96f, 0.96f, 1};
+  Color pressed_color{0.78f, 0.78f, 0.78f, 1};
+  Color selected_color{0.96f, 0.96f, 0.96f, 1};
   Color disabled_color{0.6f, 0.6f, 0.6f, 0.5f};
+  float color_multiplier = 1;
+  float fade_duration = 0.1f;
   std::vector<UiAction> on_click;
+
+  ColorBlock colors() const;
+  void set_colors(const ColorBlock& block);
 
   Button& bind(Object& target, std::string class_name, std::string operation);
   // What a tap does: runs the bound operations when interactable.

@@ -55,6 +55,15 @@ Store& World::store() {
   return store_ != nullptr ? *store_ : null_store;
 }
 
+void World::open_address(const std::string& address) {
+  if (address.empty()) return;
+  if (address_opener) {
+    address_opener(address);
+  } else {
+    log::info("open address: " + address);
+  }
+}
+
 // --- Objects ---------------------------------------------------------------
 
 Object& World::make_object(std::string name, Object* parent) {
@@ -216,9 +225,13 @@ void World::flush_destroyed() {
 }
 
 void World::destroy_all_now() {
-  for (Object* o : order_)
-    if (o->parent_ == nullptr) destroy(*o);
+  // Mark everything first, then remove it in one pass.
   bool was_in_frame = in_frame_;
+  in_frame_ = true;
+  std::vector<Object*> roots;
+  for (Object* o : order_)
+    if (o->parent_ == nullptr) roots.push_back(o);
+  for (Object* o : roots) destroy(*o);
   in_frame_ = false;
   flush_destroyed();
   in_frame_ = was_in_frame;

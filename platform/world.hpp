@@ -23,6 +23,7 @@
 #include "platform/input.hpp"
 #include "platform/object.hpp"
 #include "platform/prefab.hpp"
+#include "platform/quality.hpp"
 #include "platform/random.hpp"
 
 namespace vx {
@@ -88,9 +89,19 @@ class World {
   PhysicsWorld& physics() { return *physics_; }
   Navigation& navigation() { return *navigation_; }
   UiSystem& ui() { return *ui_; }
+  QualitySettings& quality() { return quality_; }
   // The persistent store; the front end sets it before the first frame.
   Store& store();
   void set_store(Store* store) { store_ = store; }
+
+  // Whether the game runs as a desktop program (keyboard at hand) or on a
+  // phone or tablet; set by the front end.
+  bool desktop_platform = true;
+
+  // Asks the operating system to open a web address or e-mail; the front end
+  // sets the opener. Without one the request is logged.
+  std::function<void(const std::string&)> address_opener;
+  void open_address(const std::string& address);
 
   // Called with every screen or scene event worth reporting (the simulator
   // prints them); set by the front end.
@@ -165,6 +176,7 @@ class World {
 
   Random random_;
   Input input_;
+  QualitySettings quality_;
   Store* store_ = nullptr;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Navigation> navigation_;

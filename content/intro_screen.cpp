@@ -1,0 +1,67 @@
+#include "content/intro_screen.hpp"
+
+#include "content/menu_figures.hpp"
+#include "content/ui_kit.hpp"
+#include "frontend/intro_controller.hpp"
+#include "platform/audio.hpp"
+#include "platform/render.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+namespace {
+
+void build(Object& root) {
+  World& w = root.world();
+  root.tag = "Intro";
+
+  Object& cam = w.create("IntroCamera", &root);
+  cam.local_position = {0, 3, -10};
+  cam.local_rotation = Quat::euler(10, 0, 0);
+  cam.add<Camera>().background = {0.05f, 0.05f, 0.08f, 1};
+  cam.add<AudioListener>();
+
+  Object& ground = w.create("IntroGround", &root);
+  auto& mesh = ground.add<MeshRenderer>();
+  mesh.mesh = MeshRenderer::Mesh::plane;
+  mesh.size = {40, 0.1f, 40};
+  mesh.material->color = {0.25f, 0.22f, 0.2f, 1};
+
+  for (int i = 0; i < 3; ++i) {
+    Object& walker = w.create("IntroWalker" + std::to_string(i + 1), &root);
+    walker.local_position = {-3.0f + 3.0f * static_cast<float>(i), 0,
+                             -4.0f - static_cast<float>(i)};
+    add_figure_parts(walker, roster_colors(i * 3));
+    walker.add<IntroWalking>().speed = 0.6f + 0.1f * static_cast<float>(i);
+  }
+
+  Object& canvas = w.create("IntroCanvas", &root);
+  canvas.add<Widget>().stretch();
+  Text& story = ui::text(canvas, "StoryTxt", "", {0.5f, 0.8f}, {1100, 60}, {}, 28);
+  Text& title = ui::text(canvas, "IntroTitle", "", {0.5f, 0.4f}, {900, 90}, {}, 72);
+  Text& subtitle = ui::text(canvas, "IntroSubtitle", "", {0.5f, 0.52f}, {900, 50}, {}, 32);
+
+  Object& director = w.create("IntroController", &root);
+  auto& music = director.add<AudioSource>();
+  music.clip = "intro_music";
+  music.loop = true;
+  auto& intro = director.add<IntroController>();
+  intro.storytxt = Ref<Text>(story);
+  intro.titletxt = Ref<Text>(title);
+  intro.titletxt2 = Ref<Text>(subtitle);
+  intro.managescenes = ObjectRef(w.find("SceneController"));
+
+  Button& skip = ui::button(canvas, "MainBtn", "Skip", {0.92f, 0.08f}, {150, 48});
+  skip.object().add<AudioSource>().clip = "click";
+  skip.bind(director, "IntroController", "LoadMain");
+}
+
+}  // namespace
+
+Prefab intro_screen() {
+  Prefab p;
+  p.name = "IntroScreen";
+  p.build = build;
+  return p;
+}
+
+}  // namespace vx

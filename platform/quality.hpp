@@ -1,0 +1,45 @@
+#pragma once
+// The ladder of render quality levels, 0 lowest. The renderer reads the
+// current level's costs: resolution scale, anti-aliasing samples, mesh
+// tessellation and the highest level of detail.
+
+#include <string>
+#include <vector>
+
+namespace vx {
+
+struct QualityLevel {
+  std::string name;
+  float resolution_scale = 1;
+  int antialiasing = 0;  // samples; 0 for none
+  int tessellation = 1;  // 0 coarse .. 2 fine
+  int max_lod = 0;
+};
+
+class QualitySettings {
+ public:
+  QualitySettings();
+
+  int level() const { return level_; }
+  int count() const { return static_cast<int>(levels_.size()); }
+  const QualityLevel& current() const { return levels_[static_cast<std::size_t>(level_)]; }
+  const std::vector<QualityLevel>& levels() const { return levels_; }
+  void set_levels(std::vector<QualityLevel> levels);
+
+  // Clamped to the ladder. `apply_expensive` tells the renderer to apply
+  // costly changes (anti-aliasing) at once rather than at its next reset.
+  void set_level(int level, bool apply_expensive);
+  void decrease(bool apply_expensive) { set_level(level_ - 1, apply_expensive); }
+  void increase(bool apply_expensive) { set_level(level_ + 1, apply_expensive); }
+  void set_max_lod(int lod) { levels_[static_cast<std::size_t>(level_)].max_lod = lod; }
+
+  bool expensive_pending() const { return expensive_pending_; }
+  void clear_expensive_pending() { expensive_pending_ = false; }
+
+ private:
+  std::vector<QualityLevel> levels_;
+  int level_ = 0;
+  bool expensive_pending_ = false;
+};
+
+}  // namespace vx

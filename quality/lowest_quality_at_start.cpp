@@ -1,0 +1,17 @@
+#include "quality/lowest_quality_at_start.hpp"
+
+#include "platform/world.hpp"
+
+namespace vx {
+
+void Lowest_Quality_At_Start::created() {
+  QualitySettings& q = world().quality();
+  q.set_level(2, true);
+  q.set_max_lod(0);
+  q.set_level(1, true);
+  q.set_max_lod(1);
+  q.set_level(0, true);
+  q.set_max_lod(2);
+}
+
+}  // namespace vx

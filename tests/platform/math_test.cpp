@@ -1,0 +1,45 @@
+#include "platform/math.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+TEST(MathTest, YawTurnsForwardTowardPlusX) {
+  struct Case {
+    float yaw;
+    Vec3 forward;
+  };
+  const Case cases[] = {{0, {0, 0, 1}}, {90, {1, 0, 0}}, {180, {0, 0, -1}}, {270, {-1, 0, 0}}};
+  for (const Case& c : cases) {
+    Vec3 f = Quat::yaw(c.yaw) * Vec3{0, 0, 1};
+    EXPECT_NEAR(f.x, c.forward.x, 1e-5f) << c.yaw;
+    EXPECT_NEAR(f.y, c.forward.y, 1e-5f) << c.yaw;
+    EXPECT_NEAR(f.z, c.forward.z, 1e-5f) << c.yaw;
+  }
+}
+
+TEST(MathTest, EulerAnglesReadBackInZeroTo360) {
+  const Vec3 cases[] = {{0, 45, 0}, {20, 180, 0}, {10, 300, 5}, {350, 90, 0}, {0, -90, 0}};
+  for (Vec3 e : cases) {
+    Vec3 back = Quat::euler(e).euler_angles();
+    EXPECT_NEAR(back.x, wrap_degrees(e.x), 1e-3f);
+    EXPECT_NEAR(back.y, wrap_degrees(e.y), 1e-3f);
+    EXPECT_NEAR(back.z, wrap_degrees(e.z), 1e-3f);
+  }
+}
+
+TEST(MathTest, NormalizedDropsTinyVectors) {
+  EXPECT_EQ((Vec3{1e-6f, 0, 0}.normalized()), (Vec3{}));
+  Vec3 diag = Vec3{1, 0, 1}.normalized();
+  EXPECT_NEAR(diag.length(), 1.0f, 1e-6f);
+}
+
+TEST(MathTest, SmoothstepClampsAndEases) {
+  EXPECT_FLOAT_EQ(smoothstep(2, 9, -1), 2);
+  EXPECT_FLOAT_EQ(smoothstep(2, 9, 0.5f), 5.5f);
+  EXPECT_FLOAT_EQ(smoothstep(2, 9, 2), 9);
+}
+
+}  // namespace
+}  // namespace vx

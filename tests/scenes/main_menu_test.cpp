@@ -1,0 +1,139 @@
+// The main menu on the real content: theme fade-in, play with and without a
+// resumable battle, resume, new game, about.
+#include <gtest/gtest.h>
+
+#include "content/application.hpp"
+#include "platform/animator.hpp"
+#include "platform/audio.hpp"
+#include "platform/memory_store.hpp"
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+#include "scenes/about_controller.hpp"
+#include "state/the_variables.hpp"
+
+namespace vx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_the_variables();
+    start_application(world, store);
+    run(1.05);  // entrance; the menu's first frame is the next one
+  }
+  void run(double seconds) {
+    int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < frames; ++i) world.step(kFrame);
+  }
+  void tap(const char* name) {
+    Object* o = world.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(tap_control(*o->get<Widget>())) << name;
+  }
+  bool shown(const char* name) { return world.find(name) != nullptr; }
+  AudioSource& theme() { return *world.find("MainController")->get<AudioSource>(); }
+
+  World world{1};
+  MemoryStore store;
+};
+
+TEST_F(MainMenuTest, ThemeFadesInOverSixSteps) {
+  world.step(kFrame);
+  EXPECT_TRUE(theme().is_playing());
+  EXPECT_FLOAT_EQ(theme().volume, 0.05f);
+  EXPECT_FALSE(shown("ResumePopup"));
+  EXPECT_FALSE(shown("LoadingTxt"));
+  run(0.2);
+  EXPECT_FLOAT_EQ(theme().volume, 0.1f);
+  run(1.0);
+  EXPECT_FLOAT_EQ(theme().volume, 0.65f);
+}
+
+TEST_F(MainMenuTest, PlayWithoutResumableBattleOpensSquadSelection) {
+  world.step(kFrame);
+  tap("PlayBtn");
+  EXPECT_TRUE(shown("LoadingTxt"));
+  EXPECT_EQ(world.find("Max3")->get<Animator>()->trigger_count("GoPlay"), 1);
+  run(0.58);
+  EXPECT_TRUE(theme().is_playing());
+  run(0.04);
+  EXPECT_FALSE(theme().is_playing());
+  run(0.85);
+  EXPECT_EQ(TheVariables::currentscene, "main");
+  run(0.05);
+  EXPECT_EQ(TheVariables::currentscene, "pregame");
+  EXPECT_EQ(world.find("ResumePopup"), nullptr);
+}
+
+TEST_F(MainMenuTest, PlayWithPausedBattleAsksFirstThenResumes) {
+  TheVariables::status = "Paused";
+  TheVariables::squad = {4, 5, 6};
+  world.step(kFrame);
+  tap("PlayBtn");
+  run(0.7);
+  EXPECT_FALSE(shown("ResumePopup"));
+  run(0.07);
+  EXPECT_TRUE(shown("ResumePopup"));
+  EXPECT_TRUE(theme().is_playing());
+  tap("ResumeBtn");
+  EXPECT_TRUE(shown("LoadingTxt"));
+  run(0.42);
+  EXPECT_EQ(TheVariables::currentscene, "game");
+  EXPECT_EQ(TheVariables::squad, (std::array<int, 3>{4, 5, 6}));
+}
+
+TEST_F(MainMenuTest, NewGameResetsTheBattleFieldsOnly) {
+  TheVariables::status = "Saved";
+  TheVariables::laser = 33;
+  TheVariables::rocket = 7;
+  TheVariables::trooper = 5;
+  TheVariables::marinekilled = 40;
+  TheVariables::squad = {2, 3, 4};
+  TheVariables::guide = 0;
+  TheVariables::drovakstype = {1, 2};
+  world.step(kFrame);
+  store.set_string("VX_status", "Saved");
+  tap("PlayBtn");
+  run(0.8);
+  tap("NewGameBtn");
+  EXPECT_EQ(TheVariables::status, "NotStarted");
+  EXPECT_EQ(TheVariables::laser, 10);
+  EXPECT_EQ(TheVariables::rocket, 1);
+  EXPECT_EQ(TheVariables::trooper, 1);
+  EXPECT_EQ(TheVariables::marinekilled, 0);
+  EXPECT_EQ(TheVariables::squad, (std::array<int, 3>{2, 3, 4}));
+  EXPECT_EQ(TheVariables::guide, 0);
+  EXPECT_EQ(TheVariables::drovakstype[1], 2);
+  EXPECT_EQ(store.get_string("VX_status"), "Saved");  // only the record changes
+  run(0.42);
+  EXPECT_EQ(TheVariables::currentscene, "pregame");
+}
+
+TEST_F(MainMenuTest, AboutShowsTitleAndVersionAndComesBack) {
+  world.step(kFrame);
+  tap("AboutBtn");
+  EXPECT_FALSE(shown("LoadingTxt"));
+  run(0.42);
+  EXPECT_EQ(TheVariables::currentscene, "author");
+  world.step(kFrame);
+  EXPECT_EQ(world.find("AboutTitle")->get<Text>()->text, "Vantorix: Drovaks Battle 1.6.0");
+  std::vector<std::string> opened;
+  world.address_opener = [&](const std::string& a) { opened.push_back(a); };
+  tap("SupportBtn");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u);
+  tap("BackBtn");
+  run(0.42);
+  EXPECT_EQ(TheVariables::currentscene, "main");
+}
+
+TEST(MailAddressTest, SubjectCannotAddHeadersOrArguments) {
+  EXPECT_EQ(mail_address("a@b.org", "Hi there"), "mailto:a@b.org?subject=Hi%20there");
+  EXPECT_EQ(mail_address("a@b.org", "x&cc=evil@c.org\r\n"),
+            "mailto:a@b.org?subject=x%26cc%3Devil%40c.org%0D%0A");
+}
+
+}  // namespace
+}  // namespace vx
