@@ -164,7 +164,7 @@ class PhysicsWallTest : public PhysicsTest, public ::testing::WithParamInterface
 TEST_P(PhysicsWallTest, BodyStaysOutOfTheWall) {
   const WallCase& param = GetParam();
   // A thin wall across the way at x = 3, turned about the vertical.
-  Object& barrier = wall("Wall", {3, 0, 0}, {0.2f, 3, 20}, param.yaw);
+  Object& barrier = wall("Wall", {3, 0, 0}, {0.2f, 3, 200}, param.yaw);
   Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
   Body& body = *trooper.get<Body>();
   if (!param.by_move_position) body.velocity = {param.speed, 0, 0};
@@ -176,16 +176,18 @@ TEST_P(PhysicsWallTest, BodyStaysOutOfTheWall) {
     // The capsule's axis never comes closer to the wall than its radius.
     float clearance = barrier.get<Collider>()->signed_distance(trooper.position());
     ASSERT_GT(clearance, 0.4f - 2e-3f) << "step " << i;
+    // And it is still on the near side.
+    ASSERT_LT(dot(trooper.position() - barrier.position(), barrier.right()), 0) << "step " << i;
   }
   EXPECT_NEAR(trooper.position().y, 0, 1e-6);
   EXPECT_NEAR(barrier.get<Collider>()->signed_distance(trooper.position()), 0.4f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicsWallTest,
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsWallTest,
                          ::testing::Values(WallCase{"VelocitySlow", 0, false, 1},
                                            WallCase{"VelocityFast", 0, false, 40},
                                            WallCase{"VelocityTurnedWall", 30, false, 6},
-                                           WallCase{"MoveSlow", 0, true, 0.3f},
+                                           WallCase{"MoveSlow", 0, true, 1},
                                            WallCase{"MoveFast", 0, true, 40},
                                            WallCase{"MoveTurnedWall", -30, true, 6}),
                          [](const ::testing::TestParamInfo<WallCase>& param_info) {
@@ -237,7 +239,7 @@ TEST_F(PhysicsTest, GrowingSphereReportsEachNewlyTouchedCollider) {
   // Shrunk back and grown again: each contact begins once more.
   sphere.radius = 0.3f;
   run();
-  sphere.radius = 1.5f;
+  sphere.radius = 1.8f;  // reaches the first two again
   run();
   EXPECT_EQ(blast_events.collisions.size(), 5u);
 }
