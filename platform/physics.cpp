@@ -488,15 +488,16 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> body_first;
   std::vector<std::uint32_t> body_parts;
   std::vector<std::uint32_t> body_fill;
-  Grid fixed_grid;  // static scenery and kinematic bodies: what pushes and is never pushed
-  Grid all_grid;
+  Grid fixed_grid;   // scenery and kinematic bodies: what is never pushed
+  Grid moving_grid;  // the other bodies, where they ended this step
   std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current;
   std::vector<Contact> begun;
 
   void compact();
   void gather();
-  void refresh_body(std::int32_t body);
+  // Moves the body's object and the shapes of its parts along.
+  void translate_body(std::int32_t body, Vec3 offset);
   void move_bodies(float dt);
   void push_out_of_fixed(std::int32_t body);
   void find_contacts();
@@ -565,11 +566,17 @@ void PhysicsWorld::Impl::gather() {
   }
 }
 
-void PhysicsWorld::Impl::refresh_body(std::int32_t body) {
+void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
   auto b = static_cast<std::size_t>(body);
+  Object& o = bodies[b]->object();
+  o.set_position(o.position() + offset);
   for (std::uint32_t k = body_first[b]; k < body_first[b + 1]; ++k) {
-    Part& p = parts[body_parts[k]];
-    p.shape = world_shape(*p.collider);
+    WorldShape& w = parts[body_parts[k]].shape;
+    w.a += offset;
+    w.b += offset;
+    w.c += offset;
+    w.bounds.min += offset;
+    w.bounds.max += offset;
   }
 }
 
@@ -581,21 +588,20 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
     body.has_target_ = false;
     if (!body_active[i]) continue;
     if (body.kinematic) {
-      body.object().set_position(body.object().position() + move);
-      refresh_body(static_cast<std::int32_t>(i));
+      translate_body(static_cast<std::int32_t>(i), move);
     } else {
       body_move[i] = move;
     }
   }
   fixed_grid.clear(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i)
-    if (!parts[i].trigger && fixed(parts[i]))
-      fixed_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
+    if (fixed(parts[i])) fixed_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
   fixed_grid.finish();
 
+  moving_grid.clear(parts.size());
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     if (!body_active[i] || bodies[i]->kinematic) continue;
-    Object& o = bodies[i]->object();
+    auto body = static_cast<std::int32_t>(i);
     Vec3 move = body_move[i];
     float feature = std::numeric_limits<float>::max();
     for (std::uint32_t k = body_first[i]; k < body_first[i + 1]; ++k) {
@@ -609,35 +615,34 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
     }
     Vec3 part_move = move / static_cast<float>(steps);
     for (int s = 0; s < steps; ++s) {
-      o.set_position(o.position() + part_move);
-      push_out_of_fixed(static_cast<std::int32_t>(i));
+      translate_body(body, part_move);
+      push_out_of_fixed(body);
     }
-    refresh_body(static_cast<std::int32_t>(i));
+    for (std::uint32_t k = body_first[i]; k < body_first[i + 1]; ++k)
+      moving_grid.insert(body_parts[k], parts[body_parts[k]].shape.bounds);
   }
+  moving_grid.finish();
 }
 
 void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
   auto b = static_cast<std::size_t>(body);
-  Object& o = bodies[b]->object();
   for (int iteration = 0; iteration < kPushIterations; ++iteration) {
     bool pushed = false;
     for (std::uint32_t k = body_first[b]; k < body_first[b + 1]; ++k) {
       const Part& p = parts[body_parts[k]];
       if (p.trigger) continue;
-      WorldShape own = world_shape(*p.collider);
-      const Aabb reach = own.bounds;
+      const Aabb reach = p.shape.bounds;
       fixed_grid.query(reach, [&](std::uint32_t other) {
-        const WorldShape& wall = parts[other].shape;
-        if (!overlaps(own.bounds, wall.bounds, 0)) return;
+        const Part& wall = parts[other];
+        if (wall.trigger || !overlaps(p.shape.bounds, wall.shape.bounds, 0)) return;
         Vec3 normal;
         float depth;
-        penetration(own, wall, normal, depth);
+        penetration(p.shape, wall.shape, normal, depth);
         if (depth <= kSlop) return;
         Vec3 across{normal.x, 0, normal.z};
         float len = across.length();
         if (len < kMinHorizontal) return;
-        o.set_position(o.position() + across * (depth / (len * len)));
-        own = world_shape(*p.collider);
+        translate_body(body, across * (depth / (len * len)));
         pushed = true;
       });
     }
@@ -653,34 +658,32 @@ void PhysicsWorld::Impl::separate(const Part& a, const Part& b, Vec3 normal, flo
   if (len < kMinHorizontal) return;
   Vec3 push = across * (depth / (len * len));
   float ma = std::max(ba.mass, 1e-6f), mb = std::max(bb.mass, 1e-6f);
-  ba.object().set_position(ba.object().position() + push * (mb / (ma + mb)));
-  bb.object().set_position(bb.object().position() - push * (ma / (ma + mb)));
   body_pushed[static_cast<std::size_t>(a.body)] = 1;
   body_pushed[static_cast<std::size_t>(b.body)] = 1;
-  refresh_body(a.body);
-  refresh_body(b.body);
+  translate_body(a.body, push * (mb / (ma + mb)));
+  translate_body(b.body, push * (-ma / (ma + mb)));
 }
 
 void PhysicsWorld::Impl::find_contacts() {
-  all_grid.clear(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    all_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
-  all_grid.finish();
+  // Only parts of bodies look for partners: scenery never reports against
+  // scenery. A pair of two bodies' parts is taken by the lower index only.
   current.clear();
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].body < 0) continue;
     candidates.clear();
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
-    all_grid.query(reach, [&](std::uint32_t j) {
-      if (j > i) candidates.push_back(j);
-    });
+    auto take = [&](std::uint32_t j) {
+      if (parts[j].body < 0 || j > i) candidates.push_back(j);
+    };
+    fixed_grid.query(reach, take);
+    moving_grid.query(reach, take);
     std::sort(candidates.begin(), candidates.end());
     for (std::uint32_t j : candidates) {
-      const Part& a = parts[i];
-      const Part& b = parts[j];
-      if (a.body < 0 && b.body < 0) continue;  // scenery never reports against scenery
-      if (a.body == b.body) continue;          // one body does not touch itself
+      const Part& a = parts[std::min<std::size_t>(i, j)];
+      const Part& b = parts[std::max<std::size_t>(i, j)];
+      if (a.body == b.body) continue;  // one body does not touch itself
       if (!overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
       Vec3 normal;
       float depth;
@@ -692,14 +695,16 @@ void PhysicsWorld::Impl::find_contacts() {
       if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) separate(a, b, normal, depth);
     }
   }
+  std::sort(current.begin(), current.end(),
+            [](const Contact& x, const Contact& y) { return x.key < y.key; });
   // A body separated from another may now lean into a wall.
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
 }
 
 void PhysicsWorld::Impl::collect_begun() {
-  // Both lists are sorted by key: parts are in registration order and
-  // serials grow with it.
+  // Both lists are sorted by key, the pair's serials, which follow
+  // registration order.
   begun.clear();
   std::size_t p = 0;
   for (const Contact& c : current) {
