@@ -253,13 +253,14 @@ TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyTheOtherParty) {
   rec(shot_a).react = [](Object& other) { other.set_active(false); };
   rec(shot_b).react = [this](Object& other) { world.destroy(other); };
   Recorder& first_events = rec(first);
-  Recorder& second_events = rec(second);
+  int second_heard = 0;  // the object is gone by the end: count from its handler
+  rec(second).react = [&](Object&) { ++second_heard; };
   run(3);
   EXPECT_EQ(rec(shot_a).triggers, std::vector<std::string>{"First"});
   EXPECT_EQ(rec(shot_b).triggers, std::vector<std::string>{"Second"});
   // The struck party was switched off before its turn: it hears nothing.
   EXPECT_TRUE(first_events.triggers.empty());
-  EXPECT_TRUE(second_events.triggers.empty());
+  EXPECT_EQ(second_heard, 0);
   EXPECT_FALSE(first.active_self());
   EXPECT_EQ(world.find("Second"), nullptr);
 }
