@@ -204,13 +204,18 @@ std::vector<Sprite> make_sprites() {
                      {line({0.32f, 0.32f}, {0.68f, 0.68f}, 0.05f, kWhite),
                       line({0.68f, 0.32f}, {0.32f, 0.68f}, 0.05f, kWhite)}));
 
-  Sprite fill{"button_fill", {}};
+  Sprite fill{"BtnFill", {}};
   fill.shapes.push_back(rect({0, 0}, {1, 1}, kWhite, 0.2f));
   all.push_back(fill);
-  Sprite border{"button_border", {}};
+  Sprite border{"BtnBorder", {}};
   border.shapes.push_back(rect({0, 0}, {1, 1}, kWhite, 0.2f));
   border.shapes.push_back(rect({0.07f, 0.07f}, {0.93f, 0.93f}, {0, 0, 0, 0}, 0.15f));
   all.push_back(border);
+  // The small map's frame: a rim with the map camera's view inside.
+  Sprite map_frame{"MapFrame", {}};
+  map_frame.shapes.push_back(rect({0, 0}, {1, 1}, kWhite, 0.04f));
+  map_frame.shapes.push_back(rect({0.025f, 0.03f}, {0.975f, 0.97f}, {0, 0, 0, 0}, 0.02f));
+  all.push_back(map_frame);
   Sprite base{"stick_base", {}};
   base.shapes.push_back(circle({0.5f, 0.5f}, 0.49f, {1, 1, 1, 0.18f}));
   base.shapes.push_back(ring({0.5f, 0.5f}, 0.49f, 0.03f, {1, 1, 1, 0.6f}));

@@ -184,20 +184,20 @@ Clip finish(Buffer& b) {
 
 const std::map<std::string, Maker, std::less<>>& makers() {
   static const std::map<std::string, Maker, std::less<>> kMakers = {
-      {"shot_normal",
+      {"gun_normal",
        [](int r) {
          Buffer b(r, 0.18);
          noise_burst(b, 11, 0.7f, 0.03, 6000, 1500);
          glide(b, 220, 90, 0.5f, 0.05, 0.2f);
          return finish(b);
        }},
-      {"shot_laser",
+      {"gun_laser",
        [](int r) {
          Buffer b(r, 0.3);
          glide(b, 1900, 260, 0.45f, 0.12, 0.7f);
          return finish(b);
        }},
-      {"shot_rocket",
+      {"gun_rocket",
        [](int r) {
          Buffer b(r, 0.7);
          noise_burst(b, 13, 0.8f, 0.3, 400, 3000);
@@ -223,6 +223,14 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          Buffer b(r, 1.0);
          glide(b, 500, 60, 0.4f, 0.4, 0.8f);
          noise_burst(b, 23, 0.5f, 0.25, 2500, 300, 0.1);
+         return finish(b);
+       }},
+      {"zone_close",
+       [](int r) {
+         Buffer b(r, 1.1);
+         glide(b, 160, 55, 0.5f, 0.5, 0.4f);
+         noise_burst(b, 47, 0.5f, 0.08, 900, 300, 0.05);
+         noise_burst(b, 53, 0.4f, 0.2, 500, 200, 0.75);
          return finish(b);
        }},
       {"pickup",
@@ -268,7 +276,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          noise_burst(b, 41, 0.25f, 0.5, 6000, 600);
          return finish(b);
        }},
-      {"celebration",
+      {"trooper_won",
        [](int r) {
          Buffer b(r, 1.3);
          const int melody[4] = {3, 7, 10, 15};
@@ -276,14 +284,14 @@ const std::map<std::string, Maker, std::less<>>& makers() {
            note(b, 0.15 * i, i == 3 ? 0.7 : 0.16, note_hz(melody[i]), 0.32f, 0.4f, 0.5);
          return finish(b);
        }},
-      {"death",
+      {"trooper_dying",
        [](int r) {
          Buffer b(r, 1.0);
          glide(b, 420, 80, 0.45f, 0.45, 0.3f);
          noise_burst(b, 43, 0.2f, 0.3, 1200, 200);
          return finish(b);
        }},
-      {"jingle_won",
+      {"won_jingle",
        [](int r) {
          Buffer b(r, 2.6);
          const int melody[7] = {3, 7, 10, 15, 10, 15, 19};
@@ -293,7 +301,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          for (int iv : {3, 7, 10}) note(b, 1.3, 1.2, note_hz(iv - 12), 0.15f, 0.2f);
          return finish(b);
        }},
-      {"jingle_lost",
+      {"lost_jingle",
        [](int r) {
          Buffer b(r, 2.6);
          const int melody[5] = {7, 6, 5, 4, 0};
@@ -329,7 +337,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
                              202},
                             r);
        }},
-      {"battle_music",
+      {"battle_theme",
        [](int r) {
          return render_song({132,
                              8,

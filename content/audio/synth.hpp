@@ -1,8 +1,9 @@
 #pragma once
 // The game's sounds, synthesised from code: shots per weapon, explosions,
 // pickups, clicks, power-ups, the cloak, celebration, death, jingles and the
-// music loops of the menu, pregame, battle and intro. Every clip is a pure
-// function of its name: mono samples in -1 .. 1.
+// music loops of the menu, pregame, battle and intro, under the clip names
+// the screens and templates use. Every clip is a pure function of its name:
+// mono samples in -1 .. 1.
 
 #include <string>
 #include <string_view>

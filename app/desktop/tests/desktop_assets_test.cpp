@@ -156,23 +156,23 @@ TEST(DesktopSounds, EveryClipIsMadeTheSameEachTimeAndStaysInRange) {
 }
 
 TEST(DesktopSounds, MusicLoopsAndEffectsAreShort) {
-  for (const char* music : {"main_theme", "pregame_music", "battle_music", "intro_music"}) {
+  for (const char* music : {"main_theme", "pregame_music", "battle_theme", "intro_music"}) {
     ASSERT_TRUE(audio::known_clip(music)) << music;
     audio::Clip c = audio::synthesize(music, 8000);
     EXPECT_TRUE(c.music);
     EXPECT_GT(c.samples.size(), 8000u * 8) << music << " is a loop of some length";
   }
-  for (const char* effect :
-       {"shot_normal", "shot_laser", "shot_rocket", "drovak_shot", "explosion", "pickup", "click",
-        "powerup", "cloak", "celebration", "death", "jingle_won", "jingle_lost"}) {
+  for (const char* effect : {"gun_normal", "gun_laser", "gun_rocket", "drovak_shot", "explosion",
+                             "pickup", "click", "powerup", "cloak", "trooper_won", "trooper_dying",
+                             "won_jingle", "lost_jingle", "zone_close"}) {
     ASSERT_TRUE(audio::known_clip(effect)) << effect;
     audio::Clip c = audio::synthesize(effect, 8000);
     EXPECT_FALSE(c.music);
     EXPECT_LT(c.samples.size(), 8000u * 3) << effect;
   }
   // The three weapons sound different.
-  EXPECT_NE(audio::synthesize("shot_normal", 8000).samples.size(),
-            audio::synthesize("shot_laser", 8000).samples.size());
+  EXPECT_NE(audio::synthesize("gun_normal", 8000).samples.size(),
+            audio::synthesize("gun_laser", 8000).samples.size());
   EXPECT_FALSE(audio::known_clip("no such sound"));
   EXPECT_FALSE(audio::synthesize("no such sound", 8000).samples.empty()) << "a blip instead";
 }

@@ -27,21 +27,21 @@ class DesktopMixer : public ::testing::Test {
 };
 
 TEST_F(DesktopMixer, PlayPauseResumeStop) {
-  src.clip = "battle_music";
+  src.clip = "battle_theme";
   src.loop = true;
   mixer.sync(world);
   EXPECT_EQ(mixer.voice_count(), 0u) << "nothing plays before play()";
   src.play();
   mixer.sync(world);
-  EXPECT_EQ(mixer.playing("battle_music"), 1);
+  EXPECT_EQ(mixer.playing("battle_theme"), 1);
   EXPECT_GT(loudness(), 0.005f);
   src.pause();
   mixer.sync(world);
-  EXPECT_EQ(mixer.playing("battle_music"), 0);
+  EXPECT_EQ(mixer.playing("battle_theme"), 0);
   EXPECT_EQ(loudness(), 0);
   src.resume();
   mixer.sync(world);
-  EXPECT_EQ(mixer.playing("battle_music"), 1);
+  EXPECT_EQ(mixer.playing("battle_theme"), 1);
   src.stop();
   mixer.sync(world);
   EXPECT_EQ(mixer.voice_count(), 0u);
@@ -65,19 +65,19 @@ TEST_F(DesktopMixer, PlayingAgainRestartsAndVolumeFollows) {
 }
 
 TEST_F(DesktopMixer, OneShotsPlayOverTheClipAndEnd) {
-  src.clip = "shot_normal";
+  src.clip = "gun_normal";
   src.play_clip("click");
   src.play_clip("click");  // two in one frame are heard as one
   mixer.sync(world);
   EXPECT_EQ(mixer.playing("click"), 1);
-  EXPECT_EQ(mixer.playing("shot_normal"), 0) << "the clip itself waits for play()";
+  EXPECT_EQ(mixer.playing("gun_normal"), 0) << "the clip itself waits for play()";
   loudness(8000);  // a second: the click is over
   mixer.sync(world);
   EXPECT_EQ(mixer.voice_count(), 0u);
 }
 
 TEST_F(DesktopMixer, ASourceThatGoesAwayFallsSilent) {
-  src.clip = "battle_music";
+  src.clip = "battle_theme";
   src.loop = true;
   src.play();
   mixer.sync(world);

@@ -182,7 +182,9 @@ TEST_F(DesktopRender, EveryScreenDrawsItsContent) {
   } screens[] = {{"main", &SceneController::MainScene},
                  {"intro", &SceneController::IntroScene},
                  {"author", &SceneController::AuthorScene},
-                 {"pregame", &SceneController::PregameScene}};
+                 {"pregame", &SceneController::PregameScene},
+                 {"game", &SceneController::GameScene}};
+  TheVariables::guide = 0;  // straight into play
   for (const Screen& s : screens) {
     (sc->*s.open)();
     for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
