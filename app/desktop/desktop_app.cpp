@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/desktop/audio_device.hpp"
+#include "app/desktop/battle_bench.hpp"
 #include "app/desktop/font_atlas.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/render_quality.hpp"
@@ -38,6 +39,7 @@ struct DesktopApp::Parts {
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
+  std::unique_ptr<BattleBench> bench;
   SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
@@ -69,13 +71,25 @@ int DesktopApp::run() {
   if (!start(error)) return fail(error);
   Parts& p = *parts_;
   const bool fixed = options_.fixed_step();
-  const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  const auto started = previous;
+  auto started = previous;
   double step_seconds = 0, collect_seconds = 0, draw_seconds = 0;
+  // A benchmark counts its frames from the moment the battle is full.
+  int counted = 0;
+  bool counting = !p.bench;
+  const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   for (int n = 1; p.running; ++n) {
     bool take_screenshot = handle_events();
+    if (p.bench) {
+      // A benchmark of one level stays on it, whatever the game's watcher thinks.
+      if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
+      p.bench->before_frame(n);
+      if (!counting && p.bench->ready()) {
+        counting = true;
+        started = Clock::now();
+      }
+    }
     auto now = Clock::now();
     double dt =
         fixed ? kFixedFrame
@@ -88,7 +102,8 @@ int DesktopApp::run() {
     auto collected = Clock::now();
     draw();
 
-    const bool last = last_frame > 0 && n >= last_frame;
+    if (counting) ++counted;
+    const bool last = last_frame > 0 && counted >= last_frame;
     if (take_screenshot) save_screenshot();
     if (last && !options_.screenshot.empty()) {
       if (!save_png(read_window_pixels(p.width, p.height), options_.screenshot, error))
@@ -97,9 +112,11 @@ int DesktopApp::run() {
     }
     p.window.swap();
     if (last) p.running = false;
-    step_seconds += std::chrono::duration<double>(stepped - now).count();
-    collect_seconds += std::chrono::duration<double>(collected - stepped).count();
-    draw_seconds += std::chrono::duration<double>(Clock::now() - collected).count();
+    if (counting) {
+      step_seconds += std::chrono::duration<double>(stepped - now).count();
+      collect_seconds += std::chrono::duration<double>(collected - stepped).count();
+      draw_seconds += std::chrono::duration<double>(Clock::now() - collected).count();
+    }
   }
 
   if (options_.bench_frames > 0) {
@@ -107,10 +124,12 @@ int DesktopApp::run() {
     const double frames = options_.bench_frames;
     std::printf(
         "bench: %d frames in %.2f s = %.1f fps at %dx%d, quality level %d, %s\n"
-        "bench: per frame %.2f ms game step, %.2f ms scene walk, %.2f ms drawing\n",
+        "bench: per frame %.2f ms game step, %.2f ms scene walk, %.2f ms drawing; "
+        "%d Drovaks on the field at the end, %zu meshes drawn\n",
         options_.bench_frames, seconds, frames / seconds, p.width, p.height,
         p.world->quality().level(), p.window.renderer_name().c_str(), 1000 * step_seconds / frames,
-        1000 * collect_seconds / frames, 1000 * draw_seconds / frames);
+        1000 * collect_seconds / frames, 1000 * draw_seconds / frames, p.bench->drovaks(),
+        p.frame.items.size());
   }
   return 0;
 }
@@ -125,8 +144,7 @@ bool DesktopApp::start(std::string& error) {
   config.fullscreen = options_.fullscreen;
   config.vsync = options_.bench_frames == 0;
   if (!p.window.open(config, error)) return false;
-  if (!p.scene.init(p.window.es(), error) ||
-      !p.ui.init(p.window.es(), p.font, *p.sprites, error) ||
+  if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error) ||
       !p.target.init(p.window.es(), error)) {
     error = "the renderer's shaders do not build on this OpenGL: " + error;
     return false;
@@ -144,6 +162,7 @@ bool DesktopApp::start(std::string& error) {
   p.input = std::make_unique<InputMapper>(*p.world);
   if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
   start_application(*p.world, *p.store);
+  if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
   return true;
 }
 

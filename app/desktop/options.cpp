@@ -24,7 +24,8 @@ std::string usage() {
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save the last frame (of --frames or --script) as a PNG\n"
          "  --bench-frames N    play N frames of a full battle and print the frame rate\n"
-         "  --quality N         start at render quality level N (0 lowest)\n"
+         "  --quality N         start at render quality level N (0 lowest); a benchmark\n"
+         "                      stays on it\n"
          "  --version           print the version\n"
          "  --help              print this help\n"
          "Keys: arrows or WASD move, left Ctrl or the mouse fires, F11 fullscreen,\n"
@@ -87,7 +88,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       return std::nullopt;
     }
   }
-  if (!o.screenshot.empty() && o.frames == 0 && o.script.empty()) {
+  if (!o.screenshot.empty() && o.frames == 0 && o.script.empty() && o.bench_frames == 0) {
     error = "--screenshot needs --frames N or --script FILE";
     return std::nullopt;
   }

@@ -172,6 +172,9 @@ void UiRenderer::thumbstick(const Thumbstick& stick) {
   if (stick.hidden()) return;
   Vec2 size = stick.background_size;
   Vec2 c = stick.center();
+  // A stick held without a finger (a gamepad) rests low in its own area.
+  if (stick.finger() < 0)
+    c = {stick.area.x + stick.area.w / 2, stick.area.y + stick.area.h * 0.72f};
   sprite_in("stick_base", {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}, {1, 1, 1, 1});
   float radius = size.x / 2;
   Vec2 knob = c + Vec2{stick.direction().x, -stick.direction().y} * (stick.magnitude() * radius);
