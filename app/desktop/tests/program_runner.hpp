@@ -30,10 +30,13 @@ inline ProgramResult run_program(const std::string& env, const std::string& args
 }
 
 // The environment of a run without a display, on the offscreen driver and
-// without sound, so that nothing outside the test is touched.
+// without sound, so that nothing outside the test is touched. Under the
+// address sanitizer the program's own leak check is off: Mesa's EGL keeps a
+// few allocations past its unloading; the game's own objects are checked by
+// the tests that draw in this process.
 inline std::string offscreen_env(const std::string& data_home) {
   return "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-         "LP_NUM_THREADS=2 XDG_DATA_HOME='" +
+         "LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='" +
          data_home + "'";
 }
 
