@@ -7,11 +7,13 @@
 #include "battle/pause_btn.hpp"
 #include "battle/playing_status.hpp"
 #include "battle/trooper_moves.hpp"
+#include "content/battle_cameras.hpp"
 #include "content/battle_ground.hpp"
 #include "content/pooler.hpp"
 #include "content/quick_guide.hpp"
 #include "content/troopers.hpp"
 #include "content/ui_kit.hpp"
+#include "content/zones.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
@@ -24,55 +26,6 @@ namespace {
 
 constexpr Color kPanel{0.05f, 0.07f, 0.12f, 0.92f};
 constexpr Color kHudButton{0.12f, 0.16f, 0.24f, 0.85f};
-
-// The small map's part of the screen, normalised with y down, and its frame
-// in reference units.
-constexpr Rect kSmallMapViewport{0.79f, 0.03f, 0.19f, 0.3f};
-
-void build_cameras(Object& root, GameController& controller) {
-  World& w = root.world();
-  // The far view looks down on the trooper from the +z side, so that "up"
-  // on the keys walks toward -z and "left" toward +x.
-  Object& far = w.create("FarCamera", &root);
-  far.local_position = {15, 11, 32};
-  far.local_rotation = Quat::euler(50, 180, 0);
-  far.add<Camera>().enabled = false;
-  far.add<AudioListener>().enabled = false;
-  far.add<SceneryFader>().enabled = false;
-  controller.camera = ObjectRef(far);
-
-  Object& map = w.create("MapCamera", &root);
-  map.local_position = {15, 30, 24};
-  map.local_rotation = Quat::euler(90, 180, 0);
-  auto& map_view = map.add<Camera>();
-  map_view.orthographic = true;
-  map_view.orthographic_size = 9;
-  map_view.viewport = kSmallMapViewport;
-  map_view.depth = 1;
-  map_view.background = {0.1f, 0.12f, 0.1f, 1};
-  controller.mapcamera = ObjectRef(map);
-}
-
-void build_start_zone(Object& root, GameController& controller) {
-  World& w = root.world();
-  Object& zone = w.create("StartZone", &root);
-  zone.local_position = {15, 0.02f, 24};
-  auto& marker = zone.add<MeshRenderer>();
-  marker.mesh = MeshRenderer::Mesh::cylinder;
-  marker.size = {3, 0.04f, 3};
-  marker.material->color = {0.2f, 0.8f, 1, 0.5f};
-  marker.material->transparent = true;
-  marker.material->emissive = true;
-  marker.shadow = false;
-  auto& volume = zone.add<Collider>();
-  volume.shape = Collider::Shape::capsule;
-  volume.radius = 1.5f;
-  volume.height = 2;
-  volume.center = {0, 1, 0};
-  volume.is_trigger = true;
-  zone.add<AudioSource>().clip = "zone_close";
-  controller.startzone = ObjectRef(zone);
-}
 
 // Counters, health bar and squad icons along the top left.
 void build_status_bar(Object& canvas, GameController& controller) {
@@ -170,42 +123,6 @@ Object& build_action_group(Object& canvas, const char* name, float anchor_x, flo
   return group;
 }
 
-void build_maps(Object& root, Object& canvas, GameController& controller) {
-  World& w = root.world();
-  const float frame_x = kSmallMapViewport.x * kReferenceWidth;
-  const float frame_y = kSmallMapViewport.y * kReferenceHeight;
-  const float frame_w = kSmallMapViewport.w * kReferenceWidth;
-  const float frame_h = kSmallMapViewport.h * kReferenceHeight;
-  Object& shell = ui::panel(canvas, "MapCameraShell", {0, 0}, {frame_w + 8, frame_h + 8},
-                            {frame_x + frame_w / 2, frame_y + frame_h / 2}, {0.8f, 0.8f, 0.8f, 1});
-  shell.get<Image>()->sprite = "MapFrame";
-  controller.mapcamerashell = ObjectRef(shell);
-
-  Button& small = ui::button(canvas, "SmallMapBtn", "Map", {1, 0}, {90, 40},
-                             {-frame_w / 2 - 70, frame_y + frame_h + 30});
-  small.normal_color = kHudButton;
-  small.bind(controller.object(), "GameController", "SmallMapControl");
-  Button& large = ui::button(canvas, "LargeMapBtn", "Zone", {1, 0}, {90, 40},
-                             {-frame_w / 2 + 30, frame_y + frame_h + 30});
-  large.normal_color = kHudButton;
-  large.bind(controller.object(), "GameController", "OpenLargeMap");
-
-  Object& big = ui::panel(canvas, "LargeMap", {0.5f, 0.5f}, {1280, 720}, {}, {0, 0, 0, 0.6f});
-  big.get<Image>()->stretch();
-  Object& big_view = w.create("LargeMapCamera", &big);
-  big_view.local_position = {20, 40, 20};
-  big_view.local_rotation = Quat::euler(90, 180, 0);
-  auto& cam = big_view.add<Camera>();
-  cam.orthographic = true;
-  cam.orthographic_size = 21;
-  cam.viewport = {0.2f, 0.08f, 0.6f, 0.84f};
-  cam.depth = 2;
-  Button& close = ui::button(big, "CloseMapBtn", "Back", {0.5f, 0.96f}, {160, 44});
-  close.bind(controller.object(), "GameController", "CloseLargeMap");
-  big.set_active(false);
-  controller.largemap = ObjectRef(big);
-}
-
 void build_popups(Object& canvas, GameController& controller) {
   Object& popup = ui::panel(canvas, "Popup", {0.5f, 0.5f}, {560, 300}, {}, kPanel);
   controller.headerpopup =
@@ -260,7 +177,7 @@ void build(Object& root) {
   build_battle_ground(root, controller);
   build_pooler(root);
   build_cameras(root, controller);
-  build_start_zone(root, controller);
+  build_zones(root, controller);
   build_touch_controls(root);
 
   Object& canvas = w.create("Canvas", &root);
@@ -269,7 +186,7 @@ void build(Object& root) {
   build_power_up_buttons(canvas);
   controller.ActionsRight = ObjectRef(build_action_group(canvas, "ActionsRight", 1, -70));
   controller.ActionsLeft = ObjectRef(build_action_group(canvas, "ActionsLeft", 0, 70));
-  build_maps(root, canvas, controller);
+  build_map_controls(canvas, controller);
 
   Button& pause = ui::button(canvas, "PauseBtn", "II", {0.5f, 0}, {70, 50}, {0, 34});
   pause.normal_color = kHudButton;
@@ -278,6 +195,7 @@ void build(Object& root) {
 
   build_popups(canvas, controller);
   controller.quickguide = ObjectRef(build_quick_guide(canvas));
+  build_large_map(canvas, controller);
 }
 
 }  // namespace
