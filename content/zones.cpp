@@ -70,7 +70,7 @@ void build_zones(Object& root, GameController& controller) {
   controller.startzone = ObjectRef(start);
 
   transport_pair(zones, 1, {9, 0, 14}, {25, 0, 31}, {1, 0.55f, 0.1f, 0.55f});
-  transport_pair(zones, 2, {26, 0, 6}, {8, 0, 30.5f}, {0.75f, 0.35f, 1, 0.55f});
+  transport_pair(zones, 2, {26, 0, 6}, {7, 0, 27}, {0.75f, 0.35f, 1, 0.55f});
 }
 
 }  // namespace vx
