@@ -15,8 +15,6 @@
 #include "content/ui_kit.hpp"
 #include "content/zones.hpp"
 #include "platform/audio.hpp"
-#include "platform/physics.hpp"
-#include "platform/render.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
 #include "state/the_variables.hpp"
