@@ -7,9 +7,7 @@
 namespace vx {
 
 bool pickup_taken(Object& pickup, const Collider& entering, const std::string& sound) {
-  // Two contacts in one step (or a second trooper collider) must not
-  // collect a pickup twice before it is removed.
-  if (pickup.destroy_pending() || entering.object().tag != "Player") return false;
+  if (entering.object().tag != "Player") return false;
   if (Object* effects = pickup.world().find("SoundEffects"))
     if (auto* source = effects->get<AudioSource>()) {
       source->clip = sound;

@@ -13,9 +13,9 @@ namespace vx {
 class Collider;
 class Object;
 
-// Whether `pickup` is taken by what entered it: the trooper (tag "Player"),
-// and the pickup not already used up in this frame. Plays `sound` on the
-// scene object "SoundEffects" when it is.
+// Whether `pickup` is taken by what entered it: only the trooper (tag
+// "Player") takes it. Plays `sound` on the scene object "SoundEffects" when
+// it does. (A pickup used up in this frame gets no further contacts.)
 bool pickup_taken(Object& pickup, const Collider& entering, const std::string& sound);
 
 // Raises `charges` by `amount` and shows the new value in the text of the

@@ -161,6 +161,18 @@ TEST(PickupsTest, OnlyTheTrooperTakesAPickup) {
   EXPECT_EQ(rig.sound->play_count(), 0u);
 }
 
+TEST(PickupsTest, ATrooperTouchingWithTwoShapesTakesAPickupOnce) {
+  PickupRig rig;
+  auto& feet = rig.trooper->add<Collider>();
+  feet.radius = 0.3f;
+  feet.center = {0, 0.3f, 0};
+  Object& pickup = rig.place(rocket_pickup());
+  int amount = pickup.get<PowerUpRocket>()->Rockectval;
+  rig.walk_to(pickup.position());
+  EXPECT_EQ(V::rocket, 2 + amount);
+  EXPECT_EQ(rig.sound->play_count(), 1u);
+}
+
 TEST(PickupsTest, TwoPickupsOnOneSpotAreBothTaken) {
   PickupRig rig;
   V::speed = 0;
