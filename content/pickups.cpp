@@ -58,8 +58,10 @@ Prefab charge_pickup(const char* name, Mesh mesh, Color color, int Pickup::*amou
   return p;
 }
 
+// Pickups lie at the top level, like the ones the generators make; clearing
+// the battle zone removes them all when the battle is left.
 void place(Object& root, const Prefab& pickup, Vec3 at) {
-  root.world().instantiate(pickup, at, Quat{}, &root);
+  root.world().instantiate(pickup, at, Quat{});
 }
 
 // A pad on the ground with a trigger volume above it.

@@ -18,8 +18,8 @@ Prefab laser_pickup();
 Prefab rocket_pickup();
 Prefab ghost_pickup();
 
-// Places the pickups lying in the zone from the start and the generators
-// under the battle screen's root.
+// Places the pickups lying in the zone from the start (at the top level)
+// and the generators (under the battle screen's root).
 void build_pickups(Object& root);
 
 }  // namespace vx

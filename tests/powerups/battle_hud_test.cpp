@@ -6,6 +6,8 @@
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
+#include "powerups/health_generator.hpp"
+#include "powerups/power_up_generator.hpp"
 #include "powerups/power_ups.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/the_variables.hpp"
@@ -91,15 +93,21 @@ TEST_F(BattleHudTest, JumpAndRollButtonsProtectTheTrooperBriefly) {
 
 TEST_F(BattleHudTest, TheGroundHoldsPickupsAndGeneratorsHaveMadeTheirFirst) {
   std::vector<Object*> pickups = world.find_all_with_tag("PowerUp");
-  int lying = 0, generated = 0;
+  int generators = 0;
+  for (Object* o : world.objects())
+    if (o->get<PowerUpGenerator>() != nullptr || o->get<HealthGenerator>() != nullptr) {
+      ++generators;
+      Vec3 at = o->position();
+      EXPECT_TRUE(at.x > 0 && at.x < 40 && at.z > 0 && at.z < 40) << o->name;
+    }
+  EXPECT_GE(generators, 1);
+  // One from each generator, and those lying there from the start.
+  EXPECT_GT(static_cast<int>(pickups.size()), generators);
   for (Object* p : pickups) {
     Vec3 at = p->position();
     EXPECT_TRUE(at.x > 0 && at.x < 40 && at.z > 0 && at.z < 40) << p->name;
-    (p->parent() == nullptr ? generated : lying)++;
+    EXPECT_EQ(p->parent(), nullptr) << p->name;
   }
-  EXPECT_GE(lying, 1);
-  EXPECT_GE(generated, 1);
-  EXPECT_EQ(static_cast<int>(pickups.size()), lying + generated);
 }
 
 TEST_F(BattleHudTest, WalkingIntoAPickupRaisesItsCounter) {
