@@ -3,15 +3,15 @@
 // walls make sure every shot does.
 //
 // The trooper's bullet collides as a solid body and shows a short burst;
-// the laser shot is a trigger that leaves a spark and passes into the next
-// shot at once; the rocket's blast sphere grows after the hit and hurts
-// every Drovak it reaches. A normal bullet takes four hits to bring down a
-// grunt, a laser shot two, a rocket one.
+// the laser shot is a trigger that vanishes into what it hits; the rocket's
+// blast sphere grows after the hit and hurts every Drovak it reaches. A
+// normal bullet takes four hits to bring down a grunt, a laser shot two, a
+// rocket one. Nothing here makes a new object on a hit, so a running battle
+// makes and destroys no projectile.
 #include "content/projectiles.hpp"
 
 #include "enemies/destroy_by_contact2.hpp"
 #include "enemies/destroy_by_contact3.hpp"
-#include "enemies/destroy_by_time.hpp"
 #include "enemies/destroy_by_time2.hpp"
 #include "enemies/rocketmanager.hpp"
 #include "platform/audio.hpp"
@@ -71,17 +71,6 @@ Prefab bursting_bullet(const char* name, const char* tag, Color shell, Color bur
   return p;
 }
 
-// The spark a laser shot leaves where it hits; it removes itself.
-Prefab laser_spark_template() {
-  Prefab p;
-  p.name = "LaserSpark";
-  p.build = [](Object& root) {
-    visual(root, "Spark", M::sphere, {0.4f, 0.4f, 0.4f}, {0.6f, 1, 1, 1}, true);
-    root.add<DestroyByTime>().lifetime = 0.25f;
-  };
-  return p;
-}
-
 Prefab drovak_explosion(const char* name, Color core, Color shell, float size, float lifetime) {
   Prefab p;
   p.name = name;
@@ -108,9 +97,8 @@ Prefab squad_laser_template() {
   p.build = [](Object& root) {
     flying_body(root, "playershot", 0.12f, true);
     visual(root, "Beam", M::capsule, {0.1f, 0.1f, 0.6f}, {0.3f, 1, 1, 1}, true);
-    auto& contact = root.add<DestroyByContact2>();
-    contact.explosion = laser_spark_template();
-    contact.impact = kLaserImpact;
+    // No impact effect is copied: nothing is made while a battle runs.
+    root.add<DestroyByContact2>().impact = kLaserImpact;
   };
   return p;
 }

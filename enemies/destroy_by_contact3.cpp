@@ -26,8 +26,9 @@ const Operations& DestroyByContact3::operations() const {
 }
 
 void DestroyByContact3::collision_entered(const Collision& collision) {
-  if (burst_ || collision.other == nullptr) return;
-  Object& hit = *collision.other;
+  Object* hit_party = contact_party(collision);
+  if (burst_ || hit_party == nullptr) return;
+  Object& hit = *hit_party;
   const std::string& own = object().tag;
   if (own == "playershot" && hit.tag == "shield") return;
   if (own == "bullet" && hit.tag == "Enemy") {

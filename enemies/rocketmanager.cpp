@@ -22,8 +22,9 @@ const Operations& rocketmanager::operations() const {
 }
 
 void rocketmanager::collision_entered(const Collision& collision) {
-  if (collision.other == nullptr) return;
-  Object& hit = *collision.other;
+  Object* hit_party = contact_party(collision);
+  if (hit_party == nullptr) return;
+  Object& hit = *hit_party;
   if (hit.tag == "PowerUp" || hit.tag == "shield" || hit.tag == "Player") return;
   if (status == 0) {
     if (AudioSource* sound = object().get<AudioSource>()) sound->play();
