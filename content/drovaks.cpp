@@ -97,20 +97,21 @@ void add_parts(Object& root, const DrovakDesign& d) {
 }  // namespace
 
 std::vector<DrovakDesign> drovak_designs(int quadrant) {
+  // name, type, quadrant, reach past the quadrant, speed, fire rate, health, look
   switch (quadrant) {
     case 1:
-      return {design("Grunt", 1, 1, 1, 1.7f, 2.2f, 100, 0),
-              design("Scout", 2, 1, 4, 2.4f, 1.8f, 60, 1)};
+      return {design("Grunt", 1, 1, 1, 2.2f, 2.0f, 110, 0),
+              design("Scout", 2, 1, 4, 3.0f, 1.7f, 60, 1)};
     case 2:
-      return {design("Grunt", 1, 2, 1, 1.9f, 2.0f, 100, 0),
-              design("Scout", 2, 2, 4, 2.7f, 1.6f, 60, 1)};
+      return {design("Grunt", 1, 2, 1, 2.3f, 1.9f, 120, 0),
+              design("Scout", 2, 2, 4, 3.2f, 1.6f, 70, 1)};
     case 3:
-      return {design("Grunt", 1, 3, 1, 1.6f, 2.4f, 100, 0),
-              design("Scout", 2, 3, 4, 2.3f, 1.9f, 60, 1)};
+      return {design("Grunt", 1, 3, 1, 2.0f, 2.2f, 100, 0),
+              design("Scout", 2, 3, 4, 2.8f, 1.8f, 60, 1)};
     default:
-      return {design("Grunt", 1, 4, 1, 1.9f, 2.0f, 100, 0),
-              design("Scout", 2, 4, 4, 2.7f, 1.6f, 60, 1),
-              design("Heavy", 3, 4, 0, 1.3f, 2.6f, 160, 2)};
+      return {design("Grunt", 1, 4, 1, 2.4f, 1.8f, 120, 0),
+              design("Scout", 2, 4, 4, 3.3f, 1.5f, 70, 1),
+              design("Heavy", 3, 4, 0, 1.6f, 2.2f, 200, 2)};
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(EnemyHealthTest, HitsAfterDeathOrAfterTheBattleIsDecidedChangeNothing) {
     step();
     EnemyHealth& h = *other.get<EnemyHealth>();
     h.TakeDamage(500);
-    EXPECT_EQ(h.currentHealth, 100) << decided;
+    EXPECT_EQ(h.currentHealth, h.startingHealth) << decided;
     run_for(0.5);
     EXPECT_FALSE(h.isDead) << decided;
   }

@@ -299,7 +299,7 @@ TEST_F(HitPhysicsTest, DrovakBulletBurstsHarmlesslyOnTheShieldAndOnAnotherDrovak
   d2.set_rotation(Quat::yaw(-90));
   d2.get<EnemyController>()->firingbullets();
   run_for(4.0);
-  EXPECT_EQ(d.get<EnemyHealth>()->currentHealth, 100);
+  EXPECT_EQ(d.get<EnemyHealth>()->currentHealth, d.get<EnemyHealth>()->startingHealth);
   EXPECT_EQ(TheVariables::life, 100);
 }
 
@@ -357,7 +357,8 @@ TEST_F(HitPhysicsTest, TrooperShotsFlyThroughTheShieldAndPickups) {
     Object& shot = world.instantiate(c.shot, {lane, 1, 6.5f}, Quat{});
     shot.get<Body>()->velocity = {0, 0, 5};
     run_for(1.8);
-    EXPECT_EQ(d.get<EnemyHealth>()->currentHealth, 100 - c.damage);
+    const EnemyHealth& health = *d.get<EnemyHealth>();
+    EXPECT_EQ(health.currentHealth, health.startingHealth - c.damage);
     EXPECT_FALSE(shot.active_self() && shot.get<Body>()->velocity.z == 5) << "never hit";
   }
 }
