@@ -6,9 +6,10 @@
 #include "battle/game_controller.hpp"
 #include "battle/pause_btn.hpp"
 #include "battle/playing_status.hpp"
-#include "battle/trooper_moves.hpp"
 #include "content/battle_ground.hpp"
+#include "content/pickups.hpp"
 #include "content/pooler.hpp"
+#include "content/powerup_hud.hpp"
 #include "content/quick_guide.hpp"
 #include "content/troopers.hpp"
 #include "content/ui_kit.hpp"
@@ -103,70 +104,20 @@ void build_status_bar(Object& canvas, GameController& controller) {
   }
 }
 
-// The six power-up buttons along the bottom, each showing its charges. The
-// power-up behaviour on "Canvas" answers them.
-void build_power_up_buttons(Object& canvas) {
-  using V = TheVariables;
-  struct PowerUpButton {
-    const char* button;
-    const char* counter;
-    const char* label;
-    const char* operation;
-    Color color;
-    int charges;
-  };
-  const PowerUpButton buttons[6] = {
-      {"HealthBtn", "HealthTxt", "Health", "PowerUpHealth", {0.2f, 0.75f, 0.3f, 1}, V::health},
-      {"ShieldBtn", "ShieldTxt", "Shield", "PowerUpShield", {0.3f, 0.6f, 1, 1}, V::shield},
-      {"SpeedBtn", "SpeedTxt", "Speed", "PowerUpSpeed", {1, 0.85f, 0.2f, 1}, V::speed},
-      {"LaserBtn", "LaserTxt", "Laser", "PowerUpLaser", {0, 0.58f, 1, 1}, V::laser},
-      {"RocketBtn", "RocketTxt", "Rocket", "PowerUpRocket", {1, 0.58f, 0, 1}, V::rocket},
-      {"GhostBtn", "GhostTxt", "Ghost", "PowerUpGhost", {0.75f, 0.75f, 0.9f, 1}, V::ghost},
-  };
-  for (int i = 0; i < 6; ++i) {
-    const PowerUpButton& s = buttons[i];
-    float x = -250 + 100 * static_cast<float>(i);
-    Button& b = ui::button(canvas, s.button, s.label, {0.5f, 1}, {88, 72}, {x, -50});
-    b.normal_color = kHudButton;
-    // The button's image covers the button itself.
-    auto& look = b.object().add<Image>();
-    look.anchor_min = b.anchor_min;
-    look.anchor_max = b.anchor_max;
-    look.offset_min = b.offset_min;
-    look.offset_max = b.offset_max;
-    look.sprite = "BtnBorder";
-    look.color = s.color;
-    look.fill = Image::Fill::vertical;
-    if (Object* caption = b.object().find_child(std::string(s.button) + "Label")) {
-      auto* t = caption->get<Text>();
-      t->place({0.5f, 0.3f}, {84, 24});
-      t->font_size = 16;
-    }
-    Object& counter = canvas.world().create(s.counter, &b.object());
-    auto& count = counter.add<Text>();
-    count.place({0.5f, 0.72f}, {84, 30});
-    count.font_size = 24;
-    count.bold = true;
-    count.text = std::to_string(s.charges);
-    b.bind(canvas, "PowerUps", s.operation);
-  }
-}
-
 // Jump and roll, on the side of the shooting thumb.
 Object& build_action_group(Object& canvas, const char* name, float anchor_x, float offset_x) {
   World& w = canvas.world();
   Object& group = w.create(name, &canvas);
   group.add<Widget>().stretch();
-  group.add<TrooperMoves>();
   std::string side = name;
   Button& jump =
       ui::button(group, side + "JumpBtn", "Jump", {anchor_x, 0.55f}, {96, 64}, {offset_x, 0});
   jump.normal_color = kHudButton;
-  jump.bind(group, "TrooperMoves", "Jumping");
+  jump.bind(canvas, "PowerUps", "Jumping");
   Button& roll =
       ui::button(group, side + "RollBtn", "Roll", {anchor_x, 0.67f}, {96, 64}, {offset_x, 0});
   roll.normal_color = kHudButton;
-  roll.bind(group, "TrooperMoves", "Rolling");
+  roll.bind(canvas, "PowerUps", "Rolling");
   return group;
 }
 
@@ -258,6 +209,7 @@ void build(Object& root) {
   w.create("SoundEffects", &root).add<AudioSource>();
 
   build_battle_ground(root, controller);
+  build_pickups(root);
   build_pooler(root);
   build_cameras(root, controller);
   build_start_zone(root, controller);
@@ -266,7 +218,7 @@ void build(Object& root) {
   Object& canvas = w.create("Canvas", &root);
   canvas.add<Widget>().stretch();
   build_status_bar(canvas, controller);
-  build_power_up_buttons(canvas);
+  build_power_up_hud(canvas);
   controller.ActionsRight = ObjectRef(build_action_group(canvas, "ActionsRight", 1, -70));
   controller.ActionsLeft = ObjectRef(build_action_group(canvas, "ActionsLeft", 0, 70));
   build_maps(root, canvas, controller);
