@@ -8,6 +8,9 @@
 namespace vx {
 
 void DestroyByContact2::trigger_entered(Collider& other) {
+  // Another volume (a zone, a generator's pad) is no body entering: the
+  // shot flies through it.
+  if (other.is_trigger) return;
   Object& hit = other.object();
   if (object().tag == "playershot" && hit.tag == "shield") return;
   if (hit.tag == "PowerUp") return;

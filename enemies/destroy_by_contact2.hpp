@@ -3,7 +3,7 @@
 // enters it, it deals its `impact` to a trooper or a Drovak, leaves an
 // optional impact effect and switches itself off (back to its pool). The
 // trooper's own shots fly through its shield; every projectile passes
-// through pickups.
+// through pickups and through other trigger volumes.
 
 #include "platform/behaviour.hpp"
 #include "platform/prefab.hpp"

@@ -37,8 +37,8 @@ class HitResolutionTest : public BattleFixture {
     if (tag == "Player") return *world.get(trooper_id);
     if (tag == "Enemy") return *world.get(drovak_id);
     Object& o = world.create("Other" + tag);
-    o.tag = tag;
-    o.add<Collider>();
+    o.tag = tag == "Zone" ? "Untagged" : tag;
+    o.add<Collider>().is_trigger = tag == "Zone";
     return o;
   }
 
@@ -79,6 +79,7 @@ TEST_F(HitResolutionTest, TriggerProjectile) {
       {"bullet", "shield", 1, 0, 0, true, true},
       {"bullet", "Player", 1, kImpact, 0, true, true},
       {"bullet", "PowerUp", 6, 0, 0, false, false},
+      {"playershot", "Zone", 1, 0, 0, false, false},  // a trigger volume, no body
   };
   int effects_before = 0;
   for (const Case& c : cases) {
