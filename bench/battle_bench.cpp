@@ -48,7 +48,7 @@ class Battle {
     for (int i = 0; i < kDrovaks; ++i) {
       const auto& types = controller->enemies3;
       const float a = static_cast<float>(i) * 0.7f;
-      Vec3 at{10 + 8 * std::cos(a), 0, 30 + 8 * std::sin(a)};
+      Vec3 at{12 + 7 * std::cos(a), 0, 30 + 7 * std::sin(a)};
       Object& d = world.instantiate(types[static_cast<std::size_t>(i) % types.size()], at, Quat{});
       d.get<EnemyHealth>()->currentHealth = 1 << 30;
     }
@@ -58,7 +58,8 @@ class Battle {
     ++frames_;
     Object* trooper = world.find_with_tag("Player");
     const float a = static_cast<float>(frames_) * 0.003f;  // about 1 unit a second
-    trooper->set_position({10 + 6 * std::cos(a), 0, 30 + 6 * std::sin(a)});
+    // Clear of the pickup generators, whose fresh pickups are no frame's work.
+    trooper->set_position({12 + 5 * std::cos(a), 0, 30 + 5 * std::sin(a)});
     trooper->set_rotation(Quat::yaw(static_cast<float>(frames_) * 1.5f));
     world.input().set_fire_source(true);
     if (frames_ % 20 == 0) launch(rockets->GetSquadRocketObject(), *trooper);
