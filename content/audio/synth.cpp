@@ -211,14 +211,14 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          noise_burst(b, 17, 0.25f, 0.02, 3000, 800);
          return finish(b);
        }},
-      {"explosion",
+      {"drovak_explosion",
        [](int r) {
          Buffer b(r, 1.3);
          noise_burst(b, 19, 1.0f, 0.35, 1800, 200);
          glide(b, 70, 35, 0.6f, 0.4, 0);
          return finish(b);
        }},
-      {"drovak_death",
+      {"drovak_down",
        [](int r) {
          Buffer b(r, 1.0);
          glide(b, 500, 60, 0.4f, 0.4, 0.8f);
@@ -233,7 +233,21 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          noise_burst(b, 53, 0.4f, 0.2, 500, 200, 0.75);
          return finish(b);
        }},
-      {"pickup",
+      {"bullet_hit",
+       [](int r) {
+         Buffer b(r, 0.15);
+         noise_burst(b, 67, 0.6f, 0.02, 4000, 1200);
+         glide(b, 900, 400, 0.2f, 0.03, 0.5f);
+         return finish(b);
+       }},
+      {"zone_transfer",
+       [](int r) {
+         Buffer b(r, 0.9);
+         glide(b, 220, 880, 0.3f, 0.6, 0.2f);
+         glide(b, 330, 1320, 0.2f, 0.6, 0.0f);
+         return finish(b);
+       }},
+      {"pickup_charge",
        [](int r) {
          Buffer b(r, 0.3);
          note(b, 0, 0.1, 880, 0.4f, 0.2f, 0.08);
@@ -245,6 +259,22 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          Buffer b(r, 0.06);
          note(b, 0, 0.05, 1050, 0.5f, 0.0f, 0.012);
          noise_burst(b, 29, 0.3f, 0.004, 8000, 8000);
+         return finish(b);
+       }},
+      {"pickup_health",
+       [](int r) {
+         Buffer b(r, 0.45);
+         note(b, 0, 0.12, 660, 0.35f, 0.1f, 0.1);
+         note(b, 0.1, 0.12, 880, 0.35f, 0.1f, 0.1);
+         note(b, 0.2, 0.25, 1320, 0.35f, 0.1f, 0.15);
+         return finish(b);
+       }},
+      {"rocket_blast",
+       [](int r) {
+         Buffer b(r, 1.6);
+         noise_burst(b, 59, 1.0f, 0.5, 2500, 150);
+         glide(b, 60, 28, 0.7f, 0.6, 0);
+         noise_burst(b, 61, 0.3f, 0.3, 600, 200, 0.35);
          return finish(b);
        }},
       {"click_play",
@@ -268,7 +298,7 @@ const std::map<std::string, Maker, std::less<>>& makers() {
          note(b, 0.14, 0.18, 2100, 0.15f, 0.0f, 0.04);
          return finish(b);
        }},
-      {"cloak",
+      {"going_ghost",
        [](int r) {
          Buffer b(r, 0.9);
          glide(b, 1400, 300, 0.25f, 0.5, 0.0f);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "app/desktop/font_atlas.hpp"
@@ -162,9 +163,10 @@ TEST(DesktopSounds, MusicLoopsAndEffectsAreShort) {
     EXPECT_TRUE(c.music);
     EXPECT_GT(c.samples.size(), 8000u * 8) << music << " is a loop of some length";
   }
-  for (const char* effect : {"gun_normal", "gun_laser", "gun_rocket", "drovak_shot", "explosion",
-                             "pickup", "click", "powerup", "cloak", "trooper_won", "trooper_dying",
-                             "won_jingle", "lost_jingle", "zone_close"}) {
+  for (const char* effect :
+       {"gun_normal", "gun_laser", "gun_rocket", "drovak_shot", "drovak_explosion", "pickup_charge",
+        "pickup_health", "click", "powerup", "going_ghost", "trooper_won", "trooper_dying",
+        "won_jingle", "lost_jingle", "zone_close"}) {
     ASSERT_TRUE(audio::known_clip(effect)) << effect;
     audio::Clip c = audio::synthesize(effect, 8000);
     EXPECT_FALSE(c.music);
@@ -175,6 +177,60 @@ TEST(DesktopSounds, MusicLoopsAndEffectsAreShort) {
             audio::synthesize("gun_laser", 8000).samples.size());
   EXPECT_FALSE(audio::known_clip("no such sound"));
   EXPECT_FALSE(audio::synthesize("no such sound", 8000).samples.empty()) << "a blip instead";
+}
+
+}  // namespace
+}  // namespace vx::desktop
+
+#include "content/application.hpp"
+#include "platform/audio.hpp"
+#include "platform/memory_store.hpp"
+#include "platform/object.hpp"
+#include "platform/world.hpp"
+#include "scenes/scene_controller.hpp"
+#include "state/the_variables.hpp"
+
+namespace vx::desktop {
+namespace {
+
+// Every sound a screen's sources hold, and every sprite its images show,
+// is one the synthesiser and the art know: a misnamed one would be heard as
+// a blip or seen as a plain box.
+TEST(DesktopAssets, TheScreensNameOnlyKnownSoundsAndSprites) {
+  reset_the_variables();
+  TheVariables::guide = 0;
+  World world{1};
+  MemoryStore store;
+  start_application(world, store);
+  for (int i = 0; i < 70; ++i) world.step(1.0 / 60);
+  auto* sc = world.find("SceneController")->get<SceneController>();
+  void (SceneController::*screens[])() = {
+      &SceneController::MainScene, &SceneController::IntroScene, &SceneController::AuthorScene,
+      &SceneController::PregameScene, &SceneController::GameScene};
+  std::set<std::string> unknown;
+  std::size_t most_drovaks = 0;
+  for (auto open : screens) {
+    (sc->*open)();
+    // The battle long enough for the first Drovaks to come in and fire.
+    const int frames = open == &SceneController::GameScene ? 1500 : 240;
+    for (int i = 0; i < frames; ++i) {
+      world.step(1.0 / 60);
+      most_drovaks = std::max(most_drovaks, world.find_all_with_tag("Enemy").size());
+      for (Object* o : world.objects()) {
+        if (auto* src = o->get<AudioSource>()) {
+          for (const std::string& clip : {src->clip, src->one_shot()})
+            if (!clip.empty() && !audio::known_clip(clip)) unknown.insert("sound " + clip);
+        }
+        if (auto* img = o->get<Image>(); img != nullptr && !img->sprite.empty())
+          if (art::find_sprite(img->sprite) == nullptr) unknown.insert("sprite " + img->sprite);
+      }
+    }
+  }
+  std::string names;
+  for (const std::string& n : unknown) names += n + "; ";
+  EXPECT_TRUE(unknown.empty()) << names;
+  EXPECT_GT(most_drovaks, 0u) << "the battle ran with Drovaks on the field";
+  reset_the_variables();
 }
 
 }  // namespace

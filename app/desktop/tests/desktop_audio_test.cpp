@@ -97,7 +97,7 @@ TEST_F(DesktopMixer, ManySoundsStayWithinRange) {
   std::vector<AudioSource*> shooters;
   for (int i = 0; i < 60; ++i) {
     auto& s = world.create("Drovak" + std::to_string(i)).add<AudioSource>();
-    s.clip = "explosion";
+    s.clip = "drovak_explosion";
     s.play();
   }
   mixer.sync(world);
