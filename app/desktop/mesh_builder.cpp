@@ -97,4 +97,16 @@ MeshData build_mesh(MeshRenderer::Mesh kind, int segments) {
   return box();
 }
 
+std::vector<float> flat_faces(const MeshData& mesh) {
+  std::vector<float> out;
+  out.reserve(mesh.indices.size() * 6);
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+               c = mesh.positions[mesh.indices[i + 2]];
+    const Vec3 n = cross(b - a, c - a).normalized();
+    for (const Vec3& p : {a, b, c}) out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  }
+  return out;
+}
+
 }  // namespace vx::desktop

@@ -1,9 +1,8 @@
 #pragma once
 // Procedural geometry for the mesh kinds of the scene: every shape fits the
 // unit box (-0.5 .. 0.5 on each axis) and is scaled by the renderer's size.
-// Only positions are made: the shaders shade each face flat from the
-// triangle itself. Round shapes take their segment count from the
-// tessellation of the quality level.
+// Round shapes take their segment count from the tessellation of the
+// quality level. Faces are shaded flat, so each gets its own normal.
 
 #include <cstdint>
 #include <vector>
@@ -20,5 +19,9 @@ struct MeshData {
 
 // `segments` around round shapes (at least 3).
 MeshData build_mesh(MeshRenderer::Mesh kind, int segments);
+
+// The triangles of a mesh with their own corners and each face's outward
+// normal: position and normal per corner, six floats, three corners a face.
+std::vector<float> flat_faces(const MeshData& mesh);
 
 }  // namespace vx::desktop

@@ -20,6 +20,7 @@ constexpr float kFogEnd = 75.0f;
 constexpr GLuint kModelSlot = 1;  // four columns: 1 .. 4
 constexpr GLuint kColorSlot = 5;
 constexpr GLuint kParamsSlot = 6;
+constexpr GLuint kNormalSlot = 7;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -51,22 +52,22 @@ void SceneRenderer::set_segments(int segments) {
 
 void SceneRenderer::build_meshes() {
   for (int k = 0; k < kMeshKinds; ++k) {
-    MeshData data = build_mesh(static_cast<MeshRenderer::Mesh>(k), segments_);
+    const std::vector<float> faces =
+        flat_faces(build_mesh(static_cast<MeshRenderer::Mesh>(k), segments_));
     GpuMesh& g = meshes_[static_cast<std::size_t>(k)];
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.positions);
     glBindBuffer(GL_ARRAY_BUFFER, g.positions);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(Vec3)),
-                 data.positions.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(faces.size() * sizeof(float)),
+                 faces.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(6 * sizeof(float));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-    glGenBuffers(1, &g.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    g.count = static_cast<GLsizei>(data.indices.size());
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(kNormalSlot);
+    glVertexAttribPointer(kNormalSlot, 3, GL_FLOAT, GL_FALSE, stride,
+                          byte_offset(3 * sizeof(float)));
+    g.count = static_cast<GLsizei>(faces.size() / 6);
     for (GLuint slot = kModelSlot; slot <= kParamsSlot; ++slot) {
       glEnableVertexAttribArray(slot);
       glVertexAttribDivisor(slot, 1);
@@ -80,7 +81,6 @@ void SceneRenderer::release_meshes() {
     if (g.vao == 0) continue;
     glDeleteVertexArrays(1, &g.vao);
     glDeleteBuffers(1, &g.positions);
-    glDeleteBuffers(1, &g.indices);
     g = {};
   }
 }
@@ -216,8 +216,7 @@ void SceneRenderer::draw_runs(const std::vector<Run>& runs) {
                           byte_offset(base + offsetof(Instance, color)));
     glVertexAttribPointer(kParamsSlot, 4, GL_FLOAT, GL_FALSE, stride,
                           byte_offset(base + offsetof(Instance, params)));
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(run.count));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, static_cast<GLsizei>(run.count));
   }
 }
 

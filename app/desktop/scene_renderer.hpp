@@ -41,7 +41,7 @@ class SceneRenderer {
 
  private:
   struct GpuMesh {
-    GLuint vao = 0, positions = 0, indices = 0;
+    GLuint vao = 0, positions = 0;  // corners: position and face normal
     GLsizei count = 0;
   };
   struct Instance {

@@ -4,8 +4,9 @@
 
 namespace vx::desktop::shaders {
 
-// Flat-shaded, one directional light, sky and ground ambient, linear fog.
-// Per instance: model matrix, colour, and (emissive, unused, unused, unused).
+// Flat-shaded (each face lit once from its own normal), one directional
+// light, sky and ground ambient, linear fog. Per vertex: position and face
+// normal; per instance: model matrix, colour, and (emissive, 0, 0, 0).
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 

@@ -21,11 +21,12 @@ GLuint make_texture(GLint internal, GLenum format, int w, int h, const void* pix
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Plain bilinear: the fonts are baked near the sizes drawn, and mipmaps
+  // cost a software rasteriser more than they give.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenerateMipmap(GL_TEXTURE_2D);
   return tex;
 }
 
@@ -53,6 +54,7 @@ bool UiRenderer::init(bool es, const FontAtlas& font, const SpriteAtlas& sprites
   font_ = &font;
   sprites_ = &sprites;
   u_screen_ = program_.uniform("u_screen");
+  u_mode_ = program_.uniform("u_mode");
   program_.use();
   glUniform1i(program_.uniform("u_font"), 0);
   glUniform1i(program_.uniform("u_sprites"), 1);
@@ -72,9 +74,6 @@ bool UiRenderer::init(bool es, const FontAtlas& font, const SpriteAtlas& sprites
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(Vertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, mode)));
   glBindVertexArray(0);
   return true;
 }
@@ -83,13 +82,18 @@ Rect UiRenderer::to_pixels(Rect r) const {
   return {fit_.x + r.x * fit_.scale, fit_.y + r.y * fit_.scale, r.w * fit_.scale, r.h * fit_.scale};
 }
 
+void UiRenderer::add(Mode mode, std::initializer_list<Vertex> corners) {
+  if (runs_.empty() || runs_.back().mode != mode) runs_.push_back({mode, vertices_.size(), 0});
+  vertices_.insert(vertices_.end(), corners);
+  runs_.back().count += corners.size();
+}
+
 void UiRenderer::quad(Rect p, Rect uv, Color c, Mode mode) {
-  auto m = static_cast<float>(mode);
-  Vertex a{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, m};
-  Vertex b{p.x + p.w, p.y, uv.x + uv.w, uv.y, c.r, c.g, c.b, c.a, m};
-  Vertex cc{p.x + p.w, p.y + p.h, uv.x + uv.w, uv.y + uv.h, c.r, c.g, c.b, c.a, m};
-  Vertex d{p.x, p.y + p.h, uv.x, uv.y + uv.h, c.r, c.g, c.b, c.a, m};
-  vertices_.insert(vertices_.end(), {a, b, cc, a, cc, d});
+  Vertex a{p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a};
+  Vertex b{p.x + p.w, p.y, uv.x + uv.w, uv.y, c.r, c.g, c.b, c.a};
+  Vertex cc{p.x + p.w, p.y + p.h, uv.x + uv.w, uv.y + uv.h, c.r, c.g, c.b, c.a};
+  Vertex d{p.x, p.y + p.h, uv.x, uv.y + uv.h, c.r, c.g, c.b, c.a};
+  add(mode, {a, b, cc, a, cc, d});
 }
 
 void UiRenderer::rect(Rect ref, Color c) {
@@ -114,16 +118,15 @@ void UiRenderer::radial(Rect p, Rect uv, Color c, Mode mode, float amount) {
                        std::fabs(dy) > 1e-6f ? (p.h / 2) / std::fabs(dy) : 1e9f);
     float x = cx + dx * t, y = cy + dy * t;
     float u = uv.x + (x - p.x) / p.w * uv.w, v = uv.y + (y - p.y) / p.h * uv.h;
-    return Vertex{x, y, u, v, c.r, c.g, c.b, c.a, static_cast<float>(mode)};
+    return Vertex{x, y, u, v, c.r, c.g, c.b, c.a};
   };
-  Vertex centre{cx,  cy,  uv.x + uv.w / 2,         uv.y + uv.h / 2, c.r, c.g,
-                c.b, c.a, static_cast<float>(mode)};
+  Vertex centre{cx, cy, uv.x + uv.w / 2, uv.y + uv.h / 2, c.r, c.g, c.b, c.a};
   const float end = 2 * kPi * std::clamp(amount, 0.0f, 1.0f);
   for (int i = 0; i < steps; ++i) {
     float a0 = 2 * kPi * static_cast<float>(i) / steps;
     if (a0 >= end) break;
     float a1 = std::min(end, 2 * kPi * static_cast<float>(i + 1) / steps);
-    vertices_.insert(vertices_.end(), {centre, point(a0), point(a1)});
+    add(mode, {centre, point(a0), point(a1)});
   }
 }
 
@@ -168,23 +171,44 @@ void UiRenderer::text(const std::string& content, float size, bool bold, int ali
   for (const GlyphQuad& g : glyphs_) quad(to_pixels(g.box), g.uv, c, glyph);
 }
 
+void UiRenderer::disc(Vec2 centre, float radius, float inner, Color c) {
+  // A ring (or, with no inner radius, a disc) of thin wedges, in pixels: only
+  // the covered pixels are drawn, which matters to a software rasteriser.
+  const int steps = 40;
+  Vec2 m = {fit_.x + centre.x * fit_.scale, fit_.y + centre.y * fit_.scale};
+  const float r = radius * fit_.scale, q = inner * fit_.scale;
+  for (int i = 0; i < steps; ++i) {
+    float a0 = 2 * kPi * static_cast<float>(i) / steps;
+    float a1 = 2 * kPi * static_cast<float>(i + 1) / steps;
+    Vertex o0{m.x + r * std::cos(a0), m.y + r * std::sin(a0), 0, 0, c.r, c.g, c.b, c.a};
+    Vertex o1{m.x + r * std::cos(a1), m.y + r * std::sin(a1), 0, 0, c.r, c.g, c.b, c.a};
+    Vertex i0{m.x + q * std::cos(a0), m.y + q * std::sin(a0), 0, 0, c.r, c.g, c.b, c.a};
+    Vertex i1{m.x + q * std::cos(a1), m.y + q * std::sin(a1), 0, 0, c.r, c.g, c.b, c.a};
+    if (q <= 0)
+      add(solid, {i0, o0, o1});
+    else
+      add(solid, {i0, o0, o1, i0, o1, i1});
+  }
+}
+
 void UiRenderer::thumbstick(const Thumbstick& stick) {
   if (stick.hidden()) return;
-  Vec2 size = stick.background_size;
   Vec2 c = stick.center();
   // A stick held without a finger (a gamepad) rests low in its own area.
   if (stick.finger() < 0)
     c = {stick.area.x + stick.area.w / 2, stick.area.y + stick.area.h * 0.72f};
-  sprite_in("stick_base", {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}, {1, 1, 1, 1});
-  float radius = size.x / 2;
+  const float radius = stick.background_size.x / 2;
+  disc(c, radius, radius - 4, {1, 1, 1, 0.55f});
   Vec2 knob = c + Vec2{stick.direction().x, -stick.direction().y} * (stick.magnitude() * radius);
-  float k = std::max(60.0f, size.x * 0.4f);
-  sprite_in("stick_knob", {knob.x - k / 2, knob.y - k / 2, k, k}, {1, 1, 1, 1});
+  const float k = std::max(30.0f, radius * 0.4f);
+  disc(knob, k, 0, {0.85f, 0.9f, 1, 0.6f});
+  disc(knob, k, k - 3, {1, 1, 1, 0.8f});
 }
 
 void UiRenderer::draw(const World& world, int width, int height) {
   fit_ = LayoutFit::fit(width, height);
   vertices_.clear();
+  runs_.clear();
   const Input& input = world.input();
   std::vector<const TouchControls*> overlays;
   for (const Object* o : world.objects()) {
@@ -247,7 +271,10 @@ void UiRenderer::draw(const World& world, int width, int height) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  for (const Run& run : runs_) {
+    glUniform1i(u_mode_, run.mode);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+  }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);

@@ -46,9 +46,15 @@ class UiRenderer {
 
  private:
   struct Vertex {
-    float x, y, u, v, r, g, b, a, mode;
+    float x, y, u, v, r, g, b, a;
   };
   enum Mode { solid = 0, glyph = 1, sprite = 2 };
+  // Vertices in a row drawn in one mode, in drawing order.
+  struct Run {
+    Mode mode;
+    std::size_t first, count;
+  };
+  void add(Mode mode, std::initializer_list<Vertex> corners);
 
   void quad(Rect px, Rect uv, Color c, Mode mode);
   void rect(Rect ref, Color c);
@@ -57,15 +63,18 @@ class UiRenderer {
   void radial(Rect px, Rect uv, Color c, Mode mode, float amount);
   void text(const std::string& content, float size, bool bold, int align, Rect ref, Color c);
   void thumbstick(const Thumbstick& stick);
+  // In reference units; `inner` 0 fills the disc.
+  void disc(Vec2 centre, float radius, float inner, Color c);
   Rect to_pixels(Rect ref) const;
 
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, font_tex_ = 0, sprite_tex_ = 0;
-  GLint u_screen_ = -1;
+  GLint u_screen_ = -1, u_mode_ = -1;
   const FontAtlas* font_ = nullptr;
   const SpriteAtlas* sprites_ = nullptr;
   LayoutFit fit_;
   std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;
   std::vector<GlyphQuad> glyphs_;
   std::set<std::string> unknown_sprites_;
 };

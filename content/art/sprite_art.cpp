@@ -216,17 +216,6 @@ std::vector<Sprite> make_sprites() {
   map_frame.shapes.push_back(rect({0, 0}, {1, 1}, kWhite, 0.04f));
   map_frame.shapes.push_back(rect({0.025f, 0.03f}, {0.975f, 0.97f}, {0, 0, 0, 0}, 0.02f));
   all.push_back(map_frame);
-  Sprite base{"stick_base", {}};
-  base.shapes.push_back(circle({0.5f, 0.5f}, 0.49f, {1, 1, 1, 0.18f}));
-  base.shapes.push_back(ring({0.5f, 0.5f}, 0.49f, 0.03f, {1, 1, 1, 0.6f}));
-  all.push_back(base);
-  Sprite knob{"stick_knob", {}};
-  knob.shapes.push_back(circle({0.5f, 0.5f}, 0.48f, {1, 1, 1, 0.75f}));
-  knob.shapes.push_back(circle({0.5f, 0.5f}, 0.3f, {0.85f, 0.9f, 1, 0.9f}));
-  all.push_back(knob);
-  Sprite disc{"disc", {}};
-  disc.shapes.push_back(circle({0.5f, 0.5f}, 0.5f, kWhite));
-  all.push_back(disc);
   return all;
 }
 
