@@ -25,7 +25,7 @@ TEST(DesktopSprites, EverySpriteTheGameNamesIsDrawn) {
   std::vector<std::string> names = {
       "PlayerDead", "PlayerActive", "PlayerWaiting", "PlayerSelected",
       "CloseUp",    "FarOut",       "cursor_move",   "cursor_crosshair_activated",
-      "stick_base", "stick_knob"};
+      "MapFrame",   "BtnBorder",    "BtnFill"};
   for (int i = 1; i <= 8; ++i) names.push_back("Squad" + std::to_string(i));
   SpriteAtlas atlas(64);
   for (const std::string& name : names) {
