@@ -37,6 +37,27 @@ TEST(FiringTest, AtMostOneShotPerFireRate) {
   EXPECT_EQ(rig.active_shots(), static_cast<int>(shot_times.size()));
 }
 
+// Frames of a quarter second keep every time exact, so a shot due exactly
+// at `nextfire` shows whether the wait is strict.
+TEST(FiringTest, AShotWaitsUntilStrictlyAfterNextFire) {
+  TrooperRig rig;
+  rig.make_trooper({15, 0.1f, 24}, 0, true, false);
+  rig.control->firerate = 0.5f;
+  rig.world.input().set_fire_source(true);
+  std::vector<double> shot_times;
+  std::uint32_t plays = rig.audio->play_count();
+  for (int i = 0; i < 7; ++i) {
+    rig.world.step(0.25);
+    if (rig.audio->play_count() != plays) {
+      plays = rig.audio->play_count();
+      shot_times.push_back(rig.world.time().time);
+    }
+  }
+  // 0.75 and 1.5 equal the nextfire set by the shot before: no shot then.
+  EXPECT_EQ(shot_times, (std::vector<double>{0.25, 1.0, 1.75}));
+  EXPECT_EQ(rig.control->nextfire, 2.25f);
+}
+
 TEST(FiringTest, EitherTriggerFires) {
   struct Case {
     bool fire1;
