@@ -44,6 +44,49 @@ TEST(SquadRotationTest, IconFramesFollowTheSquad) {
   }
 }
 
+TEST(SquadRotationTest, ResetPlayerStatsRaisesChargesToTheirFloorsOnly) {
+  struct Case {
+    int before;
+    int small_charge;  // health, speed, shield, grenade, ghost
+    int laser;
+    int rocket;
+  };
+  const Case cases[] = {{-3, 1, 20, 2},   {0, 1, 20, 2},    {1, 1, 20, 2},   {2, 2, 20, 2},
+                        {19, 19, 20, 19}, {20, 20, 20, 20}, {35, 35, 35, 35}};
+  for (const Case& c : cases) {
+    BattleRig rig;
+    rig.open();
+    V::life = -20;
+    V::health = V::speed = V::shield = V::grenade = V::ghost = c.before;
+    V::laser = V::rocket = c.before;
+    V::marinekilled = 4;
+    rig.controller->ResetPlayerStats();
+    EXPECT_EQ(V::life, 100) << c.before;
+    for (int charge : {V::health, V::speed, V::shield, V::grenade, V::ghost})
+      EXPECT_EQ(charge, c.small_charge) << c.before;
+    EXPECT_EQ(V::laser, c.laser) << c.before;
+    EXPECT_EQ(V::rocket, c.rocket) << c.before;
+    EXPECT_EQ(V::marinekilled, 4);
+  }
+}
+
+TEST(SquadRotationTest, ResetGameBoardShowsEachChargeInItsOwnText) {
+  BattleRig rig;
+  rig.open();
+  const char* names[] = {"HealthTxt", "SpeedTxt", "ShieldTxt", "LaserTxt", "RocketTxt", "GhostTxt"};
+  Text* texts[6];
+  for (int i = 0; i < 6; ++i) texts[i] = &rig.world.create(names[i], rig.screen).add<Text>();
+  V::health = 3;
+  V::speed = 4;
+  V::shield = 5;
+  V::laser = 26;
+  V::rocket = 7;
+  V::ghost = 8;
+  rig.controller->ResetGameBoard();
+  const char* shown[] = {"3", "4", "5", "26", "7", "8"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(texts[i]->text, shown[i]) << names[i];
+}
+
 TEST(SquadRotationTest, TheFirstLivingSlotEntersAtTheRecordedPose) {
   BattleRig rig;
   V::squad = {4, 6, 4};
