@@ -170,6 +170,56 @@ TEST(SquadRotationTest, AFallenTrooperIsReplacedThreeSecondsLater) {
             (std::array<std::string, 3>{"PlayerDead", "PlayerActive", "PlayerWaiting"}));
 }
 
+// A wall that a camera's fader can fade, standing in the line of sight.
+MeshRenderer& wall(BattleRig& rig, Vec3 at) {
+  Object& o = rig.world.create("Wall", rig.screen);
+  o.set_position(at);
+  auto& r = o.add<MeshRenderer>();
+  r.size = {2, 2, 0.5f};
+  r.fadeable = true;
+  return r;
+}
+
+TEST(SquadRotationTest, TheNextTrooperEntersWithTheSceneryTheLeavingOneFadedGivenBack) {
+  BattleRig rig;
+  V::squadstatus = {1, 1, 1};
+  rig.open();
+  rig.run(0.25);
+  Object* eye = rig.player()->find_child("CloseCamera");
+  eye->local_position = {0, 2, -4};
+  auto* fader = eye->get<SceneryFader>();
+  fader->target = ObjectRef(rig.player());
+  MeshRenderer& behind = wall(rig, {15, 1.5f, 22});
+  fader->apply();
+  ASSERT_FLOAT_EQ(behind.fade, fader->faded_alpha);
+  rig.controller->startzone->set_active(false);
+
+  rig.player()->get<PlayerController>()->TakeDamage(150);
+  rig.run(3.05);
+  ASSERT_EQ(V::trooper, 1);
+  EXPECT_EQ(behind.fade, 1);
+  EXPECT_TRUE(rig.controller->startzone->active_self());
+}
+
+TEST(SquadRotationTest, AReplaySwitchingTheFarFaderOffGivesBackWhatItFaded) {
+  BattleRig rig;
+  V::livecamera = 1;
+  rig.open();
+  rig.run(0.25);
+  rig.far->set_position({15, 3, 16});
+  auto* fader = rig.far->get<SceneryFader>();
+  ASSERT_EQ(fader->target.get(), rig.player());
+  MeshRenderer& between = wall(rig, {15, 2, 20});
+  fader->apply();
+  ASSERT_FLOAT_EQ(between.fade, fader->faded_alpha);
+  V::status = "GameOver";
+  rig.play_control->StatusPlaying();
+  rig.frame(2);
+  ASSERT_EQ(V::status, "Playing");
+  EXPECT_FALSE(fader->enabled);
+  EXPECT_EQ(between.fade, 1);
+}
+
 TEST(SquadRotationTest, AReplayInTheFarViewLeavesBothViewsOffUntilTheNextSwitch) {
   BattleRig rig;
   V::livecamera = 1;
