@@ -85,6 +85,9 @@ TEST(FiringTest, MuzzleFollowsTheTroopersStance) {
   for (const Case& c : cases) {
     TrooperRig rig;
     rig.make_trooper({10, 0.1f, 10}, 90);
+    // Muzzles tilted apart, so the shot's rotation tells which one it took.
+    rig.gun_w->local_rotation = Quat::euler(-10, 0, 0);
+    rig.gun_s->local_rotation = Quat::euler(5, 0, 0);
     rig.control->playerstatus = c.playerstatus;
     rig.control->iswalkingback = c.walking_back;
     rig.control->firingbullets();
@@ -92,6 +95,7 @@ TEST(FiringTest, MuzzleFollowsTheTroopersStance) {
     ASSERT_NE(shot, nullptr);
     Object* muzzle = c.from_stand_point ? rig.gun_s : rig.gun_w;
     EXPECT_LT(distance(shot->position(), muzzle->position()), 1e-5f) << c.playerstatus;
+    EXPECT_GT(dot(shot->forward(), muzzle->forward()), 0.99999f) << c.playerstatus;
     // Shots fly along the trooper's facing (here +x) at 5 units a second.
     Vec3 v = shot->get<Body>()->velocity;
     EXPECT_NEAR(v.x, 5, 1e-4f);
