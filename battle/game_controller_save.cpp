@@ -1,9 +1,13 @@
 // Leaving and resuming a battle: the battle save writes the snapshot into
 // the record and, as one batch, into the store; the restore brings the saved
 // Drovaks back and starts play.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/game_controller.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/enemy_health.hpp"
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
@@ -14,6 +18,41 @@ namespace vx {
 namespace {
 
 using V = TheVariables;
+
+// What the save keeps of one Drovak.
+struct SavedDrovak {
+  int type;
+  int quadrant;
+  float x, z;
+};
+
+// The Drovaks that come back with the battle, from the objects tagged
+// "Enemy" in the engine's order: only as many as the record holds (ten) are
+// looked at; the
+// living ones of the trooper's quadrant come first, then the second pass
+// goes on from the index the first pass reached.
+std::vector<SavedDrovak> capture_drovaks(const std::vector<Object*>& collected, int quadrant) {
+  const std::size_t n = std::min(collected.size(), V::drovakstype.size());
+  std::vector<SavedDrovak> saved;
+  auto take = [&](std::size_t j, bool own_quadrant) {
+    Object& o = *collected[j];
+    const auto* mind = o.get<EnemyController>();
+    const auto* health = o.get<EnemyHealth>();
+    if (mind == nullptr || health == nullptr || health->currentHealth <= 0) return;
+    if ((mind->zone == quadrant) != own_quadrant) return;
+    // A type number below 1 would end the saved list early on the restore.
+    if (mind->id < 1) {
+      log::warning("save: " + o.name + " has type number " + std::to_string(mind->id) +
+                   "; not saved");
+      return;
+    }
+    const Vec3 at = o.position();
+    saved.push_back({mind->id, mind->zone, at.x, at.z});
+  };
+  for (std::size_t j = 0; j < n; ++j) take(j, true);
+  for (std::size_t j = saved.size(); j < n; ++j) take(j, false);
+  return saved;
+}
 
 void write_squad(Store& store) {
   for (std::size_t k = 0; k < 3; ++k) {
@@ -31,6 +70,7 @@ void GameController::savinggame() {
     V::status = "NotStarted";
     ResetVariables();
   }
+  const std::vector<Object*> collected = world().find_all_with_tag("Enemy");
   V::drovaksX = {};
   V::drovaksZ = {};
   V::drovakstype = {};
@@ -60,10 +100,27 @@ void GameController::savinggame() {
   store.set_string("VX_drovaksadded", join_ints(std::array<int, 5>{
                                           V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
                                           V::marinecountQ4, V::marinekilled}));
-  store.set_string("VX_drovakstype", "");
-  store.set_string("VX_drovaksnum", "");
-  store.set_string("VX_drovaksX", "");
-  store.set_string("VX_drovaksZ", "");
+
+  const int quadrant = field_trooper != nullptr
+                           ? quadrant_of(field_trooper->position().x, field_trooper->position().z)
+                           : 0;
+  std::vector<int> types, quadrants;
+  std::vector<float> xs, zs;
+  for (const SavedDrovak& d : capture_drovaks(collected, quadrant)) {
+    const std::size_t k = types.size();
+    V::drovakstype[k] = d.type;
+    V::drovaksnum[k] = d.quadrant;
+    V::drovaksX[k] = d.x;
+    V::drovaksZ[k] = d.z;
+    types.push_back(d.type);
+    quadrants.push_back(d.quadrant);
+    xs.push_back(d.x);
+    zs.push_back(d.z);
+  }
+  store.set_string("VX_drovakstype", join_ints(types));
+  store.set_string("VX_drovaksnum", join_ints(quadrants));
+  store.set_string("VX_drovaksX", join_floats(xs));
+  store.set_string("VX_drovaksZ", join_floats(zs));
 }
 
 void GameController::loadsavedgame() {

@@ -4,7 +4,13 @@
 // restart of the application.
 #include <gtest/gtest.h>
 
+#include "content/application.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/enemy_health.hpp"
+#include "platform/log.hpp"
+#include "scenes/scene_controller.hpp"
 #include "state/game_setup.hpp"
+#include "state/list_codec.hpp"
 #include "tests/battle/battle_rig.hpp"
 #include "tests/battle/recording_store.hpp"
 
@@ -223,6 +229,279 @@ TEST(SaveResumeTest, LeavingClearsTheZoneOfDrovaksAtOnceAndOfPickupsAndTrooperLa
   rig.run(1.8);
   for (const ObjectRef& p : pickups) EXPECT_FALSE(p);
   EXPECT_FALSE(trooper);
+}
+
+// A still Drovak of quadrant `q` and type number `t`, named after both so a
+// restored copy shows which template it came from.
+Prefab still_drovak(int q, int t) {
+  return Prefab{"Q" + std::to_string(q) + "T" + std::to_string(t),
+                [q, t](Object& root) {
+                  root.tag = "Enemy";
+                  root.add<EnemyHealth>();
+                  auto& mind = root.add<EnemyController>();
+                  mind.zone = q;
+                  mind.id = t;
+                  mind.enabled = false;  // stands where it is put
+                },
+                {},
+                {}};
+}
+
+// Three types in each quadrant's list.
+void give_templates(GameController& c) {
+  std::vector<Prefab>* lists[4] = {&c.enemies1, &c.enemies2, &c.enemies3, &c.enemies4};
+  for (int q = 1; q <= 4; ++q)
+    for (int t = 1; t <= 3; ++t) lists[q - 1]->push_back(still_drovak(q, t));
+}
+
+struct Placed {
+  Placed(int q, int t, float at_x, float at_z, bool living = true)
+      : quadrant(q), type(t), x(at_x), z(at_z), alive(living) {}
+  int quadrant;
+  int type;
+  float x, z;
+  bool alive;
+};
+
+void place(BattleRig& rig, const std::vector<Placed>& drovaks) {
+  for (const Placed& d : drovaks) {
+    Object& o =
+        rig.world.instantiate(still_drovak(d.quadrant, d.type), {d.x, 1, d.z}, Quat::identity());
+    if (!d.alive) o.get<EnemyHealth>()->currentHealth = 0;
+  }
+}
+
+TEST(SaveResumeTest, TheSaveCapturesUpToTenLivingDrovaksOwnQuadrantFirst) {
+  struct Case {
+    const char* name;
+    Vec3 trooper;
+    std::vector<Placed> drovaks;
+    const char *types, *quadrants, *xs, *zs;
+  };
+  const Case cases[] = {
+      {"three in the trooper's quadrant",
+       {15, 0.1f, 24},
+       {{3, 1, 2.5f, 21}, {3, 2, 4, 30.25f}, {3, 1, 19.75f, 39}},
+       "1,2,1",
+       "3,3,3",
+       "2.5,4,19.75",
+       "21,30.25,39"},
+      // The first pass takes the living of quadrant 1 among the first ten
+      // (objects 1, 2, 7); the second goes on from index 3, so object 0 is
+      // left out although it lives; objects 10 and 11 are not looked at.
+      {"twelve in the zone",
+       {10, 0.1f, 10},
+       {{2, 1, 21, 1},
+        {1, 2, 1, 1},
+        {1, 3, 2, 2},
+        {3, 1, 3, 23},
+        {2, 2, 24, 4},
+        {1, 1, 5, 5, false},
+        {4, 1, 26, 26},
+        {1, 1, 7, 7},
+        {2, 3, 28, 8},
+        {3, 2, 9, 29},
+        {1, 1, 10, 10},
+        {2, 1, 31, 11}},
+       "2,3,1,1,2,1,3,2",
+       "1,1,1,3,2,4,2,3",
+       "1,2,7,3,24,26,28,9",
+       "1,2,7,23,4,26,8,29"},
+      {"the trooper outside every quadrant",
+       {45, 0.1f, 10},
+       {{4, 3, 30, 30}, {1, 2, 5, 5}},
+       "3,2",
+       "4,1",
+       "30,5",
+       "30,5"},
+      {"no living Drovak",
+       {15, 0.1f, 24},
+       {{3, 1, 2, 22, false}, {1, 1, 2, 2, false}},
+       "",
+       "",
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingStore store;
+    BattleRig rig;
+    rig.world.set_store(&store);
+    rig.open();
+    rig.run(0.5);
+    rig.player()->set_position(c.trooper);
+    V::marinekilled = 4;
+    place(rig, c.drovaks);
+    leave_paused(rig);
+    EXPECT_EQ(store.get_string("VX_drovakstype"), c.types);
+    EXPECT_EQ(store.get_string("VX_drovaksnum"), c.quadrants);
+    EXPECT_EQ(store.get_string("VX_drovaksX"), c.xs);
+    EXPECT_EQ(store.get_string("VX_drovaksZ"), c.zs);
+    // The record holds the same entries, ended by a type number of 0.
+    EXPECT_EQ(join_ints(V::drovakstype).rfind(c.types, 0), 0u) << join_ints(V::drovakstype);
+    EXPECT_EQ(join_ints(V::drovaksnum).rfind(c.quadrants, 0), 0u);
+    const std::size_t count = std::string(c.types).empty() ? 0 : split_list(c.types).size();
+    for (std::size_t k = count; k < V::drovakstype.size(); ++k) {
+      EXPECT_EQ(V::drovakstype[k], 0);
+      EXPECT_EQ(V::drovaksX[k], 0);
+    }
+    // Every Drovak is gone at once.
+    rig.frame();
+    EXPECT_TRUE(rig.world.find_all_with_tag("Enemy").empty());
+  }
+}
+
+TEST(SaveResumeTest, DrovaksAreCapturedAlsoWhenTheBattleIsNotResumable) {
+  RecordingStore store;
+  BattleRig rig;
+  rig.world.set_store(&store);
+  rig.open();
+  rig.run(0.5);
+  place(rig, {{3, 2, 12, 30}});
+  leave_paused(rig);
+  EXPECT_EQ(store.get_string("VX_status"), "NotStarted");
+  EXPECT_EQ(store.get_string("VX_drovakstype"), "2");
+  EXPECT_EQ(V::drovakstype[0], 2);
+  EXPECT_EQ(V::drovaksnum[0], 3);
+}
+
+TEST(SaveResumeTest, AResumeAfterARestartBringsTheDrovaksBackWhereTheyStood) {
+  RecordingStore store;
+  const std::vector<Placed> drovaks = {
+      {2, 3, 33.5f, 12.25f}, {2, 1, 22, 2}, {1, 1, 4, 4}, {4, 2, 30, 30.5f}};
+  {
+    BattleRig first;
+    start_up(first, store);
+    play_a_while(first);  // the trooper stands in quadrant 2
+    place(first, drovaks);
+    leave_paused(first);
+    first.run(2);
+  }
+  BattleRig rig;
+  start_up(rig, store);
+  rig.open();
+  give_templates(*rig.controller);
+  rig.run(0.45);
+  EXPECT_TRUE(rig.world.find_all_with_tag("Enemy").empty());
+  rig.run(0.05);
+  ASSERT_EQ(V::status, "Playing");
+  std::vector<Object*> back = rig.world.find_all_with_tag("Enemy");
+  ASSERT_EQ(back.size(), 4u);
+  // Those of the trooper's quadrant were saved first.
+  const char* names[] = {"Q2T3", "Q2T1", "Q1T1", "Q4T2"};
+  const Vec3 at[] = {{33.5f, 1, 12.25f}, {22, 1, 2}, {4, 1, 4}, {30, 1, 30.5f}};
+  for (std::size_t k = 0; k < back.size(); ++k) {
+    EXPECT_EQ(back[k]->name, names[k]) << k;
+    EXPECT_EQ(back[k]->position(), at[k]) << k;
+    EXPECT_EQ(back[k]->rotation(), Quat::identity()) << k;
+    EXPECT_EQ(back[k]->get<EnemyHealth>()->currentHealth, 100) << k;  // full health
+  }
+  // The spawn counters are not touched by the restore.
+  EXPECT_EQ(V::marinecountQ2, 4);
+  EXPECT_EQ(V::marinecount, 0);
+}
+
+TEST(SaveResumeTest, BadDrovakEntriesFromTheStoreAreSkippedWithALogLine) {
+  RecordingStore store;
+  {
+    BattleRig first;
+    start_up(first, store);  // a first run
+  }
+  store.set_string("VX_status", "Saved");
+  store.set_string("VX_drovaksadded", "0,0,0,0,3");
+  // Entry 1 names a type its list lacks, entry 2 and 3 a quadrant that does
+  // not exist; the list ends at entry 5, so entry 6 never comes back.
+  store.set_string("VX_drovakstype", "1,4,2,3,3,0,1,2,3,1,2,3");
+  store.set_string("VX_drovaksnum", "2,2,5,-1,1,1,1");
+  store.set_string("VX_drovaksX", "21,22,23,24,5");
+  store.set_string("VX_drovaksZ", "1,2,3,4,6");
+  std::vector<std::string> lines;
+  log::Sink previous = log::set_sink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+  BattleRig rig;
+  start_up(rig, store);
+  rig.open();
+  give_templates(*rig.controller);
+  rig.run(0.5);
+  log::set_sink(previous);
+  ASSERT_EQ(V::status, "Playing");
+  std::vector<Object*> back = rig.world.find_all_with_tag("Enemy");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0]->name, "Q2T1");
+  EXPECT_EQ(back[0]->position(), (Vec3{21, 1, 1}));
+  EXPECT_EQ(back[1]->name, "Q1T3");
+  EXPECT_EQ(back[1]->position(), (Vec3{5, 1, 6}));
+  int skipped = 0;
+  for (const std::string& line : lines) skipped += line.find("skipped") != std::string::npos;
+  EXPECT_EQ(skipped, 3);
+}
+
+TEST(SaveResumeTest, AnEnemyWithoutADrovakMindIsNotSaved) {
+  RecordingStore store;
+  BattleRig rig;
+  rig.world.set_store(&store);
+  rig.open();
+  rig.run(0.5);
+  V::marinekilled = 1;
+  rig.world.instantiate(Prefab{"Decoy", [](Object& root) { root.tag = "Enemy"; }, {}, {}});
+  place(rig, {{3, 1, 2, 22}});
+  leave_paused(rig);
+  EXPECT_EQ(store.get_string("VX_drovakstype"), "1");
+  EXPECT_EQ(store.get_string("VX_drovaksX"), "2");
+}
+
+// The whole application twice on one store: a Drovak that entered the real
+// battle screen is saved when the battle is left and, after the restart,
+// comes back as a copy of its own template.
+TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
+  MemoryStore store;
+  auto run = [](World& w, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) w.step(test::kBattleFrame);
+  };
+  std::string name;
+  int zone = 0, id = 0;
+  {
+    reset_the_variables();
+    World world{5};
+    start_application(world, store);
+    run(world, 1.1);
+    V::guide = 0;
+    V::squad = {0, 1, 2};
+    V::squadstatus = {1, 1, 1};
+    world.find("SceneController")->get<SceneController>()->GameScene();
+    run(world, 5.5);  // the first spawn attempt, in the trooper's quadrant
+    Object* drovak = world.find_with_tag("Enemy");
+    ASSERT_NE(drovak, nullptr);
+    name = drovak->name;
+    zone = drovak->get<EnemyController>()->zone;
+    id = drovak->get<EnemyController>()->id;
+    V::marinekilled = 1;
+    V::status = "QuitingPaused";
+    run(world, 2);
+    ASSERT_EQ(V::currentscene, "main");
+  }
+  ASSERT_EQ(store.get_string("VX_status"), "Saved");
+  ASSERT_EQ(store.get_string("VX_drovakstype"), std::to_string(id));
+  ASSERT_EQ(store.get_string("VX_drovaksnum"), std::to_string(zone));
+
+  reset_the_variables();
+  World world{6};
+  start_application(world, store);
+  run(world, 1.1);
+  ASSERT_EQ(V::status, "Saved");
+  world.find("SceneController")->get<SceneController>()->GameScene();
+  Object* back = nullptr;
+  for (int i = 0; i < 60 && back == nullptr; ++i) {
+    world.step(test::kBattleFrame);
+    back = world.find_with_tag("Enemy");
+  }
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(back->name, name);
+  EXPECT_EQ(back->get<EnemyController>()->zone, zone);
+  EXPECT_EQ(back->get<EnemyController>()->id, id);
+  EXPECT_NEAR(back->position().x, V::drovaksX[0], 1e-4f);
+  EXPECT_NEAR(back->position().z, V::drovaksZ[0], 1e-4f);
+  EXPECT_NEAR(back->position().y, 1.0f, 1e-4f);
 }
 
 }  // namespace
