@@ -28,9 +28,8 @@ struct SavedDrovak {
 
 // The Drovaks that come back with the battle, from the objects tagged
 // "Enemy" in the engine's order: only as many as the record holds (ten) are
-// looked at; the
-// living ones of the trooper's quadrant come first, then the second pass
-// goes on from the index the first pass reached.
+// looked at; the living ones of the trooper's quadrant come first, then the
+// second pass goes on from the index the first pass reached.
 std::vector<SavedDrovak> capture_drovaks(const std::vector<Object*>& collected, int quadrant) {
   const std::size_t n = std::min(collected.size(), V::drovakstype.size());
   std::vector<SavedDrovak> saved;
