@@ -7,6 +7,7 @@
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_health.hpp"
 #include "platform/object.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "state/the_variables.hpp"
 
@@ -60,6 +61,9 @@ TEST_F(DrovakBattleTest, EntersHuntsShootsAndFalls) {
   world.input().set_fire_source(false);
   ASSERT_TRUE(d.get<EnemyHealth>()->isDead);
   EXPECT_EQ(TheVariables::marinekilled, 1);
+  // The HUD counters of the real screen follow the kill.
+  EXPECT_EQ(world.find("DestroyCounter")->get<Text>()->text, "1");
+  EXPECT_EQ(world.find("ActiveCounter")->get<Text>()->text, "99");
   const ObjectId id = d.id();
   run(7.4);
   EXPECT_EQ(world.get(id), nullptr);
