@@ -105,6 +105,11 @@ int DesktopApp::run() {
     if (counting) ++counted;
     const bool last = last_frame > 0 && counted >= last_frame;
     if (take_screenshot) save_screenshot();
+    for (const Options::Shot& shot : options_.shots)
+      if (shot.frame == n) {
+        if (!save_png(read_window_pixels(p.width, p.height), shot.path, error)) return fail(error);
+        log::info("screenshot saved: " + shot.path);
+      }
     if (last && !options_.screenshot.empty()) {
       if (!save_png(read_window_pixels(p.width, p.height), options_.screenshot, error))
         return fail(error);

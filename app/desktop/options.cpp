@@ -23,6 +23,7 @@ std::string usage() {
          "  --script FILE       play a script of the simulator's language, 1/60 s a frame\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save the last frame (of --frames or --script) as a PNG\n"
+         "  --screenshot-at N:FILE  save frame N as a PNG (may be given often)\n"
          "  --bench-frames N    play N frames of a full battle and print the frame rate\n"
          "  --quality N         start at render quality level N (0 lowest); a benchmark\n"
          "                      stays on it\n"
@@ -57,6 +58,17 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--screenshot-at") {
+      if (!value(v)) return std::nullopt;
+      auto colon = v.find(':');
+      Options::Shot shot;
+      if (colon == std::string::npos || !number(v.substr(0, colon), shot.frame) || shot.frame < 1 ||
+          colon + 1 == v.size()) {
+        error = "--screenshot-at needs FRAME:FILE (frame 1 or later), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      shot.path = v.substr(colon + 1);
+      o.shots.push_back(shot);
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!number(v, o.seed)) {

@@ -17,8 +17,13 @@ struct Options {
   std::string script;      // a script of the simulator's language to play
   int frames = 0;          // 0: run until the window closes
   std::string screenshot;  // saved from the last frame when `frames` is given
-  int bench_frames = 0;    // a battle benchmark of this many frames
-  int quality = -1;        // -1: the engine's default level
+  struct Shot {
+    int frame = 0;
+    std::string path;
+  };
+  std::vector<Shot> shots;  // saved after the frame of that number
+  int bench_frames = 0;     // a battle benchmark of this many frames
+  int quality = -1;         // -1: the engine's default level
   bool version = false;
   bool help = false;
   // Frames step by exactly 1/60 s (scripts, tests, benchmarks).

@@ -21,6 +21,12 @@ TEST(DesktopOptions, ValuesAreRead) {
   EXPECT_EQ(o->frames, 90);
   EXPECT_EQ(o->screenshot, "x.png");
   EXPECT_TRUE(o->fixed_step());
+  auto shots = parse_options(
+      {"--frames", "9", "--screenshot-at", "3:a.png", "--screenshot-at", "7:/tmp/b c.png"}, error);
+  ASSERT_TRUE(shots) << error;
+  ASSERT_EQ(shots->shots.size(), 2u);
+  EXPECT_EQ(shots->shots[1].frame, 7);
+  EXPECT_EQ(shots->shots[1].path, "/tmp/b c.png");
   auto plain = parse_options({}, error);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->width, 1280);
@@ -33,11 +39,18 @@ TEST(DesktopOptions, MistakesAreRefusedWithAReason) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {{"--size", "800"}, "--size"},       {{"--size", "10x10"}, "--size"},
-      {{"--size", "800x600x2"}, "--size"}, {{"--seed", "-3"}, "--seed"},
-      {{"--seed", "abc"}, "--seed"},       {{"--frames", "-1"}, "--frames"},
-      {{"--frames"}, "needs a value"},     {{"--screenshot", "a.png"}, "--frames"},
+      {{"--size", "800"}, "--size"},
+      {{"--size", "10x10"}, "--size"},
+      {{"--size", "800x600x2"}, "--size"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--seed", "abc"}, "--seed"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames"}, "needs a value"},
+      {{"--screenshot", "a.png"}, "--frames"},
       {{"--bogus"}, "unknown option"},
+      {{"--screenshot-at", "a.png"}, "FRAME:FILE"},
+      {{"--screenshot-at", "0:a.png"}, "FRAME:FILE"},
+      {{"--screenshot-at", "5:"}, "FRAME:FILE"},
   };
   for (const Case& c : cases) {
     std::string error;
