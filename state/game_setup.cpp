@@ -28,13 +28,6 @@ void read_list(const Store& store, const std::string& key, Array& fields, Parse 
 
 }  // namespace
 
-const Operations& GameSetup::operations() const {
-  static const Operations ops = Operations::of<GameSetup>(
-      "GameSetup",
-      {{"LoadStore", &GameSetup::LoadStore}, {"WriteFirstRun", &GameSetup::WriteFirstRun}});
-  return ops;
-}
-
 void GameSetup::start() { LoadStore(); }
 
 void GameSetup::LoadStore() {

@@ -11,7 +11,6 @@ namespace vx {
 class GameSetup : public Behaviour {
  public:
   void start() override;
-  const Operations& operations() const override;
 
   // The steps of start(), callable on their own.
   void LoadStore();

@@ -1,7 +1,9 @@
 #pragma once
 // The text encodings of lists in the persistent store: values joined by ","
-// with no spaces. Floats are written with up to 7 significant digits and "."
-// as the decimal point, without an exponent for ordinary values.
+// with no spaces. A float is written as the shortest text that reads back to
+// the same float (7 significant digits or fewer for the values the game
+// keeps), with "." as the decimal point whatever the locale, and without an
+// exponent for ordinary values.
 
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@ std::vector<std::string> split_list(std::string_view text);
 int parse_int_piece(std::string_view piece, std::string_view key);
 float parse_float_piece(std::string_view piece, std::string_view key);
 
+// Text of a float as described above; a value that is not finite is written
+// as 0, with a warning.
 std::string format_float(float value);
 
 template <class Range>
