@@ -1,14 +1,16 @@
 #include "sim/lib/sim_store.hpp"
 
+#include "app/store/open_store.hpp"
 #include "platform/memory_store.hpp"
 
 namespace vx::sim {
 
-// Temporary until the SQLite store is merged: files are not kept yet.
 std::unique_ptr<Store> open_sim_store(const std::string& path, std::string* message) {
   message->clear();
-  if (!path.empty()) *message = "store files are not available in this build; using memory";
-  return std::make_unique<MemoryStore>();
+  // The game's own opening with an empty path would use the player's data
+  // directory; a simulation never touches it unless told to.
+  if (path.empty()) return std::make_unique<MemoryStore>();
+  return open_store(path, message);
 }
 
 }  // namespace vx::sim
