@@ -30,6 +30,20 @@ struct SimRun {
     return found;
   }
   bool has(std::initializer_list<std::string> pieces) const { return !with(pieces).empty(); }
+
+  // What follows "value": in each event line of that kind (and with the
+  // given expression, for prints), in order.
+  std::vector<std::string> values(const std::string& event, const std::string& expr = "") const {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+      if (line.find("\"event\":\"" + event + "\"") == std::string::npos) continue;
+      if (!expr.empty() && line.find("\"expr\":\"" + expr + "\",") == std::string::npos) continue;
+      std::size_t at = line.find("\"value\":");
+      if (at == std::string::npos) continue;
+      found.push_back(line.substr(at + 8, line.size() - at - 9));
+    }
+    return found;
+  }
 };
 
 // A directory of its own for one test, removed when the test ends.
