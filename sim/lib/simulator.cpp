@@ -29,6 +29,7 @@ int Simulator::run(const Script& script) {
   if (!message.empty()) err_ << "vantorix-sim: " << message << "\n";
 
   World world(options_.seed);
+  world.desktop_platform = options_.profile == "desktop";
   EventWriter events(world, out_);
   events.listen();
   events.emit("start",

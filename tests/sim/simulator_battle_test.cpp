@@ -61,7 +61,12 @@ TEST_F(SimulatorBattleTest, TheGuideWaitsForItsPlayButton) {
                        "expect status == \"NotStarted\"\n"
                        "expect active(name=QuickGuide) == 1\n"
                        "wait 2\n"
+                       // Before the guide has shown its play button, a tap on
+                       // it does nothing.
+                       "press GuidePlayBtn\n"
+                       "frames 2\n"
                        "expect status == \"NotStarted\"\n"
+                       "until active(name=GuidePlayBtn) == 1 within 4\n"
                        "press GuidePlayBtn\n"
                        "until status == \"Playing\" within 2\n"
                        "expect active(name=QuickGuide) == 0\n");
@@ -93,9 +98,10 @@ TEST_F(SimulatorBattleTest, PauseStopsGameTimeAndResumeGoesOn) {
   EXPECT_EQ(times[0], times[1]);
   EXPECT_NEAR(std::stod(times[2]) - std::stod(times[1]), 1.0, 0.05);
   EXPECT_EQ(run.values("status"),
-            (std::vector<std::string>{"\"Starting\"", "\"Playing\"", "\"Pausing\"", "\"Paused\"",
-                                      "\"Resuming\"", "\"Playing\"", "\"Pausing\"", "\"Paused\"",
-                                      "\"Resuming\"", "\"Playing\""}));
+            // "Starting" lasts only within the frame the battle opens in.
+            (std::vector<std::string>{"\"Playing\"", "\"Pausing\"", "\"Paused\"", "\"Resuming\"",
+                                      "\"Playing\"", "\"Pausing\"", "\"Paused\"", "\"Resuming\"",
+                                      "\"Playing\""}));
 }
 
 TEST_F(SimulatorBattleTest, TheTrooperMovesWithTheStickAndFires) {

@@ -39,6 +39,29 @@ TEST(SimulatorTest, StartsTheApplicationAndSwitchesScreens) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(SimulatorTest, TheSameScriptAndSeedPrintTheSameBytes) {
+  TempDir dir;
+  const std::string script =
+      "wait 1.1\n"
+      "screen intro\n"
+      "wait 3\n"
+      "dump objects\n"
+      "screen pregame\n"
+      "frames 1\n"
+      "press RightBtn\n"
+      "wait 0.5\n"
+      "press SelectBtn\n"
+      "wait 0.5\n"
+      "dump vars\n"
+      "dump objects\n"
+      "dump store\n";
+  SimRun first = run_sim(dir, script, "--seed 5");
+  SimRun second = run_sim(dir, script, "--seed 5");
+  EXPECT_EQ(first.exit, 0) << first.out << first.err;
+  EXPECT_GT(first.lines.size(), 8u);
+  EXPECT_EQ(first.out, second.out);
+}
+
 TEST(SimulatorTest, AFailedExpectationExitsWithOne) {
   TempDir dir;
   SimRun run = run_sim(dir, "wait 1.1\nexpect currentscene == \"game\"\nprint frame\n");
