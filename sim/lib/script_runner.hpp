@@ -35,6 +35,9 @@ inline constexpr int kExitScriptError = 2;  // the script is wrong
 class ScriptRunner {
  public:
   ScriptRunner(World& world, Script script, EventWriter& events, int fps);
+  // It points into its own script while a command waits.
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   void before_frame();
   void after_frame();
