@@ -104,6 +104,21 @@ class GameController : public Behaviour {
   void SmallMapControl();
   void OpenLargeMap();
   void CloseLargeMap();
+
+ private:
+  // Small pieces the concerns share.
+  void show_small_map(bool shown);
+  void set_counters(int destroyed, int remaining);
+  void play_button_click();
+  void clear_won_texts();
+  void size_thumbsticks();
+  void close_start_zone();
+  // The trooper's close camera: the object tagged "cameraplayer" that is not
+  // being removed, looked for first inside `trooper_object` when given.
+  Object* close_camera(Object* trooper_object = nullptr) const;
+  // Enables or disables the camera, audio listener and scenery fader of a
+  // camera object; restores what the fader faded before disabling it.
+  static void set_view_parts(Object* camera_object, bool enabled);
 };
 
 }  // namespace vx

@@ -47,7 +47,7 @@ Object& build_quick_guide(Object& parent) {
   guide.Righttxt2 =
       Ref<Text>(ui::text(root, "GuideRightTxt2", "", {0.75f, 0.63f}, {560, 40}, {}, 22));
   guide.Keystxt = Ref<Text>(ui::text(root, "GuideKeysTxt",
-                                     "Keys: arrows or WASD move, left Ctrl fires, Space pauses",
+                                     "Keys: arrows or WASD move and turn, left Ctrl fires",
                                      {0.5f, 0.76f}, {900, 36}, {}, 20));
   Text& header = ui::text(root, "GuideHdr", "Quick Guide", {0.5f, 0.12f}, {600, 60}, {}, 44);
   guide.GuideHdr = ObjectRef(header.object());

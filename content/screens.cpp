@@ -1,6 +1,7 @@
 #include "content/screens.hpp"
 
 #include "content/author_screen.hpp"
+#include "content/battle_screen.hpp"
 #include "content/intro_screen.hpp"
 #include "content/main_screen.hpp"
 #include "content/pregame_screen.hpp"
@@ -14,24 +15,6 @@
 #include "state/game_setup.hpp"
 
 namespace vx {
-namespace {
-
-Prefab screen(const char* name, const char* tag, void (*fill)(Object&)) {
-  Prefab p;
-  p.name = name;
-  p.build = [tag, fill](Object& root) {
-    root.tag = tag;
-    if (fill != nullptr) fill(root);
-  };
-  return p;
-}
-
-void fill_placeholder(Object& root) { root.world().create("Camera", &root).add<Camera>(); }
-
-}  // namespace
-
-Prefab game_screen() { return screen("GameScreen", "Game", fill_placeholder); }
-
 void register_scenes(World& world) {
   world.register_scene(kEntranceScene, [](World& w) {
     Object& entrance = w.create("Entrance");

@@ -9,6 +9,7 @@ void AudioSource::play() {
   playing_ = true;
   paused_ = false;
   ++play_count_;
+  played_clip_ = clip;
   started_at_ = world().time().unscaled_time;
 }
 

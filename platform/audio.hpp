@@ -28,6 +28,9 @@ class AudioSource : public Component {
   // Bumped at every play, so the device knows to restart the clip.
   std::uint32_t play_count() const { return play_count_; }
   double started_at() const { return started_at_; }
+  // The clip taken by the last play: changing `clip` afterwards does not
+  // change what is already playing.
+  const std::string& played_clip() const { return played_clip_; }
   // The last one-shot clip and its own count.
   const std::string& one_shot() const { return one_shot_; }
   std::uint32_t one_shot_count() const { return one_shot_count_; }
@@ -37,6 +40,7 @@ class AudioSource : public Component {
   bool paused_ = false;
   std::uint32_t play_count_ = 0;
   double started_at_ = 0;
+  std::string played_clip_;
   std::string one_shot_;
   std::uint32_t one_shot_count_ = 0;
 };

@@ -85,6 +85,19 @@ void Behaviour::finish_sequence(std::uint64_t id) {
   if (it != sequences_.end()) sequences_.erase(it);
 }
 
+Behaviour* find_behaviour(const Object& object, std::string_view class_name) {
+  for (const auto& c : object.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->class_name() == class_name)
+      return b;
+  return nullptr;
+}
+
+bool call_behaviour(Object* object, std::string_view class_name, std::string_view operation) {
+  if (object == nullptr) return false;
+  Behaviour* b = find_behaviour(*object, class_name);
+  return b != nullptr && b->call(operation);
+}
+
 void schedule_sequence_wait(Sequence::Handle handle, double seconds) {
   Behaviour* owner = handle.promise().owner;
   owner->world().schedule_sequence(*owner, handle.promise().sequence_id, seconds, false);

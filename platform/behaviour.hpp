@@ -105,4 +105,13 @@ class Behaviour : public Component {
   std::vector<Running> sequences_;
 };
 
+// The first behaviour on `object` whose class is named `class_name`, or null.
+// Lets a behaviour reach another by the name its operation table gives,
+// without depending on its type.
+Behaviour* find_behaviour(const Object& object, std::string_view class_name);
+
+// Runs `operation` of the behaviour named `class_name` on `object`. False,
+// quietly, when the object is null or carries no such behaviour.
+bool call_behaviour(Object* object, std::string_view class_name, std::string_view operation);
+
 }  // namespace vx

@@ -1,52 +1,395 @@
-// Placeholder until the navigation grid lands: agents walk straight.
 #include "platform/navigation.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/object.hpp"
+#include "platform/physics.hpp"
 #include "platform/world.hpp"
 
 namespace vx {
+namespace {
+
+// Step costs of the grid search: straight and diagonal, in tenths of a cell.
+constexpr int kStraight = 10;
+constexpr int kDiagonal = 14;
+// An agent moved by something else farther than this (in cells) since its
+// last step plans again from where it now is.
+constexpr float kDisplacedCells = 1.0f;
+// Scenery this high above the ground's top (or lower) does not block it.
+constexpr float kHeadroom = 2.0f;
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+bool carries_agent(const Object& o) {
+  for (const Object* p = &o; p != nullptr; p = p->parent())
+    if (p->get<NavAgent>() != nullptr) return true;
+  return false;
+}
+
+}  // namespace
 
 struct Navigation::Impl {
+  struct Open {
+    int f, h, cell;
+  };
+
   std::vector<NavAgent*> agents;
   bool baked = false;
+  std::uint32_t bake_generation = 0;
+  Vec3 min{};
+  float cell = 1;
+  int nx = 0, nz = 0;
+  std::vector<std::uint8_t> blocked;
+
+  // Search scratch, kept between searches.
+  std::vector<int> cost;
+  std::vector<int> parent;
+  std::vector<std::uint32_t> seen;    // search number that last reached the cell
+  std::vector<std::uint32_t> closed;  // search number that last closed the cell
+  std::uint32_t search = 0;
+  std::vector<Open> open;
+  std::vector<int> cells;
+  std::vector<Vec3> points;
+  std::vector<const Collider*> scenery;
+
+  int count() const { return nx * nz; }
+  bool open_cell(int x, int z) const {
+    return x >= 0 && z >= 0 && x < nx && z < nz &&
+           blocked[static_cast<std::size_t>(z * nx + x)] == 0;
+  }
+  int cell_x(float x) const {
+    return std::clamp(static_cast<int>(std::floor((x - min.x) / cell)), 0, nx - 1);
+  }
+  int cell_z(float z) const {
+    return std::clamp(static_cast<int>(std::floor((z - min.z) / cell)), 0, nz - 1);
+  }
+  bool open_point(Vec3 p) const {
+    return open_cell(static_cast<int>(std::floor((p.x - min.x) / cell)),
+                     static_cast<int>(std::floor((p.z - min.z) / cell)));
+  }
+  int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
+  Vec3 centre(int c, float y) const {
+    return {min.x + (static_cast<float>(c % nx) + 0.5f) * cell, y,
+            min.z + (static_cast<float>(c / nx) + 0.5f) * cell};
+  }
+  static int heuristic(int ax, int az, int bx, int bz) {
+    int dx = std::abs(ax - bx), dz = std::abs(az - bz);
+    return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
+  }
+
+  int nearest_open(int c) const;
+  bool search_cells(int start, int goal);
+  bool line_clear(Vec3 a, Vec3 b) const;
+  // Plans from `from` toward `to`; the corners go to `out`. Returns whether
+  // a path exists; `reaches` tells whether it ends at `to` itself.
+  bool plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& reaches);
+  void walk(NavAgent& agent, float dt);
 };
 
-void NavAgent::attached() { world().navigation().add(*this); }
+int Navigation::Impl::nearest_open(int c) const {
+  int cx = c % nx, cz = c / nx;
+  if (open_cell(cx, cz)) return c;
+  // Rings of growing size; a ring at distance k holds cells between k and
+  // k * sqrt(2) away, so stop once k passes the best distance found.
+  int best = -1;
+  long best_d = std::numeric_limits<long>::max();
+  int limit = std::max(nx, nz);
+  for (int k = 1; k <= limit; ++k) {
+    if (best >= 0 && static_cast<long>(k) * k > best_d) break;
+    for (int z = cz - k; z <= cz + k; ++z)
+      for (int x = cx - k; x <= cx + k; ++x) {
+        if (std::abs(x - cx) != k && std::abs(z - cz) != k) continue;
+        if (!open_cell(x, z)) continue;
+        long d = static_cast<long>(x - cx) * (x - cx) + static_cast<long>(z - cz) * (z - cz);
+        int index = z * nx + x;
+        if (d < best_d || (d == best_d && index < best)) {
+          best_d = d;
+          best = index;
+        }
+      }
+  }
+  return best;
+}
+
+bool Navigation::Impl::search_cells(int start, int goal) {
+  if (++search == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    std::fill(closed.begin(), closed.end(), 0);
+    search = 1;
+  }
+  // Lowest f first, then lowest h, then lowest cell index: a fixed order.
+  auto later = [](const Open& a, const Open& b) {
+    if (a.f != b.f) return a.f > b.f;
+    if (a.h != b.h) return a.h > b.h;
+    return a.cell > b.cell;
+  };
+  const int gx = goal % nx, gz = goal / nx;
+  open.clear();
+  auto ucell = [](int c) { return static_cast<std::size_t>(c); };
+  cost[ucell(start)] = 0;
+  parent[ucell(start)] = -1;
+  seen[ucell(start)] = search;
+  int h0 = heuristic(start % nx, start / nx, gx, gz);
+  open.push_back({h0, h0, start});
+  int best = start, best_h = h0;
+  bool reached = false;
+  static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+  static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  while (!open.empty()) {
+    std::pop_heap(open.begin(), open.end(), later);
+    Open node = open.back();
+    open.pop_back();
+    if (closed[ucell(node.cell)] == search) continue;
+    closed[ucell(node.cell)] = search;
+    int g = cost[ucell(node.cell)];
+    if (node.h < best_h || (node.h == best_h && g < cost[ucell(best)])) {
+      best = node.cell;
+      best_h = node.h;
+    }
+    if (node.cell == goal) {
+      reached = true;
+      break;
+    }
+    int x = node.cell % nx, z = node.cell / nx;
+    for (int k = 0; k < 8; ++k) {
+      int ax = x + kDx[k], az = z + kDz[k];
+      if (!open_cell(ax, az)) continue;
+      bool diagonal = kDx[k] != 0 && kDz[k] != 0;
+      if (diagonal && (!open_cell(ax, z) || !open_cell(x, az))) continue;  // no corner cutting
+      int next = az * nx + ax;
+      if (closed[ucell(next)] == search) continue;
+      int ng = g + (diagonal ? kDiagonal : kStraight);
+      if (seen[ucell(next)] == search && ng >= cost[ucell(next)]) continue;
+      seen[ucell(next)] = search;
+      cost[ucell(next)] = ng;
+      parent[ucell(next)] = node.cell;
+      int h = heuristic(ax, az, gx, gz);
+      open.push_back({ng + h, h, next});
+      std::push_heap(open.begin(), open.end(), later);
+    }
+  }
+  cells.clear();
+  for (int c = reached ? goal : best; c >= 0; c = parent[ucell(c)]) cells.push_back(c);
+  std::reverse(cells.begin(), cells.end());
+  return reached;
+}
+
+bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
+  // Walks the cells the segment crosses; where it passes exactly through a
+  // corner both cells beside it must be open.
+  float ax = (a.x - min.x) / cell, az = (a.z - min.z) / cell;
+  float bx = (b.x - min.x) / cell, bz = (b.z - min.z) / cell;
+  int x = static_cast<int>(std::floor(ax)), z = static_cast<int>(std::floor(az));
+  const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
+  if (!open_cell(x, z) || !open_cell(ex, ez)) return false;
+  float dx = bx - ax, dz = bz - az;
+  int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+  int sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  float step_x = sx != 0 ? 1.0f / std::fabs(dx) : inf;
+  float step_z = sz != 0 ? 1.0f / std::fabs(dz) : inf;
+  float next_x = sx > 0 ? (static_cast<float>(x) + 1 - ax) * step_x
+                        : (sx < 0 ? (ax - static_cast<float>(x)) * step_x : inf);
+  float next_z = sz > 0 ? (static_cast<float>(z) + 1 - az) * step_z
+                        : (sz < 0 ? (az - static_cast<float>(z)) * step_z : inf);
+  int guard = std::abs(ex - x) + std::abs(ez - z) + 2;
+  while ((x != ex || z != ez) && guard-- > 0) {
+    if (std::fabs(next_x - next_z) < 1e-5f) {
+      if (!open_cell(x + sx, z) || !open_cell(x, z + sz)) return false;
+      x += sx;
+      z += sz;
+      next_x += step_x;
+      next_z += step_z;
+    } else if (next_x < next_z) {
+      x += sx;
+      next_x += step_x;
+    } else {
+      z += sz;
+      next_z += step_z;
+    }
+    if (!open_cell(x, z)) return false;
+  }
+  return true;
+}
+
+bool Navigation::Impl::plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& reaches) {
+  out.clear();
+  reaches = false;
+  if (!baked) {
+    out.push_back({to.x, from.y, to.z});
+    reaches = true;
+    return true;
+  }
+  int own = cell_of(from);
+  int start = nearest_open(own);
+  int wanted = cell_of(to);
+  int goal = nearest_open(wanted);
+  if (start < 0 || goal < 0) return false;
+  bool reached = search_cells(start, goal);
+  reaches = reached && goal == wanted && open_point(to);
+  // Corner candidates: where the agent stands, the cells' centres, and the
+  // destination in place of the last centre when it is reached.
+  points.clear();
+  points.push_back(from);
+  for (int c : cells) points.push_back(centre(c, from.y));
+  // Standing on an open cell, the agent walks from where it is, not from
+  // the cell's centre.
+  if (own == start && cells.size() > 1) points.erase(points.begin() + 1);
+  if (reaches) points.back() = {to.x, from.y, to.z};
+  // Keep only the corners the straight line cannot skip.
+  std::size_t anchor = 0;
+  for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    if (!line_clear(points[anchor], points[i + 1])) {
+      out.push_back(points[i]);
+      anchor = i;
+    }
+  if (points.size() > 1) out.push_back(points.back());
+  return true;
+}
+
+void Navigation::Impl::walk(NavAgent& agent, float dt) {
+  Object& o = agent.object();
+  Vec3 position = o.position();
+  if (agent.has_destination_) {
+    std::int64_t wanted = baked ? cell_of(agent.destination_) : 0;
+    bool displaced = flat(position - agent.last_position_).length() > kDisplacedCells * cell;
+    if (wanted != agent.planned_cell_ || agent.planned_bake_ != bake_generation || displaced) {
+      plan(position, agent.destination_, agent.path_, agent.reaches_destination_);
+      agent.path_next_ = 0;
+      agent.planned_cell_ = wanted;
+      agent.planned_bake_ = bake_generation;
+    } else if (agent.reaches_destination_) {
+      // The destination moved within its cell: follow it without a search.
+      agent.path_.back() = {agent.destination_.x, position.y, agent.destination_.z};
+    }
+  }
+  agent.last_position_ = position;
+  agent.velocity_ = {};
+  if (agent.is_stopped || agent.path_.empty() || dt <= 0) return;
+  float budget = std::min(agent.speed * dt, agent.remaining_distance() - agent.stopping_distance);
+  if (budget <= 0) return;
+  Vec3 p = position;
+  while (budget > 0 && agent.path_next_ < agent.path_.size()) {
+    Vec3 to = flat(agent.path_[agent.path_next_] - p);
+    float d = to.length();
+    if (d <= budget) {
+      p.x += to.x;
+      p.z += to.z;
+      budget -= d;
+      ++agent.path_next_;
+    } else {
+      p += to * (budget / d);
+      budget = 0;
+    }
+  }
+  p.y = position.y;
+  Vec3 moved = p - position;
+  o.set_position(p);
+  agent.last_position_ = p;
+  agent.velocity_ = moved / dt;
+  if (moved.length() < 1e-6f) return;
+  float heading = std::atan2(moved.x, moved.z) * kRadToDeg;
+  float turn = wrap_degrees(heading - o.euler_angles().y + 180.0f) - 180.0f;
+  float most = agent.angular_speed * dt;
+  turn = std::clamp(turn, -most, most);
+  o.set_rotation(Quat::yaw(turn) * o.rotation());
+}
+
+// --- NavAgent -------------------------------------------------------------------
+
+void NavAgent::attached() {
+  last_position_ = object().position();
+  world().navigation().add(*this);
+}
 NavAgent::~NavAgent() { world().navigation().remove(*this); }
+
 void NavAgent::set_destination(Vec3 d) {
   destination_ = d;
-  destination_dirty_ = true;
+  has_destination_ = true;
 }
+
 float NavAgent::remaining_distance() const {
-  Vec3 delta = destination_ - object().position();
-  delta.y = 0;
-  return delta.length();
+  Vec3 here = object().position();
+  if (path_.empty()) return has_destination_ ? flat(destination_ - here).length() : 0.0f;
+  float total = 0;
+  for (std::size_t i = path_next_; i < path_.size(); ++i) {
+    total += flat(path_[i] - here).length();
+    here = path_[i];
+  }
+  return total;
 }
+
+// --- Navigation -----------------------------------------------------------------
 
 Navigation::Navigation(World& world) : world_(world), impl_(new Impl) {}
 Navigation::~Navigation() { delete impl_; }
-void Navigation::bake(Vec3, Vec3, float) { impl_->baked = true; }
+
+void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
+  Impl& m = *impl_;
+  m.cell = cell_size > 0 ? cell_size : 1.0f;
+  m.min = min;
+  m.nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / m.cell - 1e-4f)));
+  m.nz = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / m.cell - 1e-4f)));
+  auto n = static_cast<std::size_t>(m.count());
+  m.blocked.assign(n, 0);
+  m.cost.assign(n, 0);
+  m.parent.assign(n, -1);
+  m.seen.assign(n, 0);
+  m.closed.assign(n, 0);
+  m.search = 0;
+  m.open.reserve(n);
+  m.cells.reserve(n);
+  m.points.reserve(n + 2);
+  m.scenery.clear();
+  world_.physics().static_solids(m.scenery);
+  const float ground_low = std::min(min.y, max.y), ground_high = std::max(min.y, max.y) + kHeadroom;
+  for (const Collider* c : m.scenery) {
+    if (carries_agent(c->object())) continue;
+    Vec3 lo, hi;
+    c->world_bounds(lo, hi);
+    if (hi.y < ground_low || lo.y > ground_high) continue;
+    int x0 = m.cell_x(lo.x - agent_radius), x1 = m.cell_x(hi.x + agent_radius);
+    int z0 = m.cell_z(lo.z - agent_radius), z1 = m.cell_z(hi.z + agent_radius);
+    // Test each centre at the shape's middle height, where its footprint is
+    // widest for an upright wall, pillar or crate.
+    float y = std::clamp((lo.y + hi.y) * 0.5f, lo.y, hi.y);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        Vec3 p = m.centre(z * m.nx + x, y);
+        if (c->signed_distance(p) < agent_radius)
+          m.blocked[static_cast<std::size_t>(z * m.nx + x)] = 1;
+      }
+  }
+  m.baked = true;
+  ++m.bake_generation;
+}
+
 bool Navigation::baked() const { return impl_->baked; }
-bool Navigation::walkable(Vec3) const { return true; }
+
+bool Navigation::walkable(Vec3 point) const { return !impl_->baked || impl_->open_point(point); }
+
+bool Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+  bool reaches = false;
+  return impl_->plan(from, to, corners, reaches);
+}
+
 void Navigation::add(NavAgent& a) { impl_->agents.push_back(&a); }
 void Navigation::remove(NavAgent& a) {
   auto& v = impl_->agents;
   v.erase(std::remove(v.begin(), v.end(), &a), v.end());
 }
+
 void Navigation::step(float dt) {
   for (NavAgent* a : impl_->agents) {
-    Object& o = a->object();
-    if (!a->enabled || a->is_stopped || !o.active_in_hierarchy()) continue;
-    Vec3 to = a->destination_ - o.position();
-    to.y = 0;
-    float dist = to.length();
-    if (dist <= a->stopping_distance || dist < 1e-4f) continue;
-    float stepd = std::min(dist, a->speed * dt);
-    o.set_position(o.position() + to * (stepd / dist));
+    const Object& o = a->object();
+    if (!a->enabled || o.destroy_pending() || !o.active_in_hierarchy()) {
+      a->velocity_ = {};
+      continue;
+    }
+    impl_->walk(*a, dt);
   }
-  (void)world_;
 }
 
 }  // namespace vx

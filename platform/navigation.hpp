@@ -13,6 +13,12 @@ namespace vx {
 
 class World;
 
+// An agent walks its object across the ground toward its destination along
+// a path around blocked cells, at `speed`, and stops within
+// `stopping_distance` of it. It turns the object's heading toward where it
+// walks at `angular_speed`. It moves the transform itself: a Body on the
+// same object should be kinematic, or the physics step would push it back.
+// A disabled agent, or one on an inactive object, does nothing.
 class NavAgent : public Component {
  public:
   float speed = 3.5f;
@@ -26,26 +32,41 @@ class NavAgent : public Component {
   void attached() override;
 
  public:
+  // Setting it every frame is cheap: the path is planned again only when
+  // the destination moves to another grid cell.
   void set_destination(Vec3 destination);
   Vec3 destination() const { return destination_; }
   bool is_stopped = false;  // while set the agent stands still
   void stop() { is_stopped = true; }
   void resume() { is_stopped = false; }
   bool has_path() const { return !path_.empty(); }
-  // Straight-line distance left along the path.
+  // Distance left along the path (straight to the destination before the
+  // first path is planned).
   float remaining_distance() const;
   Vec3 velocity() const { return velocity_; }
+  // The corners still ahead, the last one where the agent will stop.
+  const std::vector<Vec3>& path() const { return path_; }
+  std::size_t next_corner() const { return path_next_; }
 
  private:
   friend class Navigation;
   Vec3 destination_{};
-  bool destination_dirty_ = false;
+  bool has_destination_ = false;
+  bool reaches_destination_ = false;  // the path ends at the destination itself
+  std::int64_t planned_cell_ = -1;    // destination cell the path was planned for
+  std::uint32_t planned_bake_ = 0;
+  Vec3 last_position_{};
   std::vector<Vec3> path_;
   std::size_t path_next_ = 0;
   Vec3 velocity_{};
-  std::uint32_t nav_index_ = 0;
 };
 
+// The grid and the agents of one world. bake() blocks the cells covered by
+// static solid scenery (grown by the agents' radius); paths are found by A*
+// over the eight neighbours of a cell, never cutting a blocked corner, and
+// straightened where the grid shows a clear line. An agent or destination
+// on a blocked cell uses the nearest open cell; an unreachable destination
+// is replaced by the reachable cell nearest to it.
 class Navigation {
  public:
   explicit Navigation(World& world);
@@ -54,10 +75,18 @@ class Navigation {
   Navigation& operator=(const Navigation&) = delete;
 
   // Builds the grid over [min, max] (x and z) from the static solid colliders
-  // now in the world. Called by the battle ground when it is made.
-  void bake(Vec3 min, Vec3 max, float cell_size);
+  // now in the world. Called by the battle ground when it is made; baking
+  // again replaces the grid and every agent plans afresh. Colliders of
+  // objects that carry an agent are not scenery and are left out.
+  void bake(Vec3 min, Vec3 max, float cell_size, float agent_radius = 0.3f);
   bool baked() const;
+  // Whether the point lies on an open cell of the grid (anything goes before
+  // a bake).
   bool walkable(Vec3 point) const;
+  // The path's corners from `from` toward `to`, as an agent would walk it;
+  // the start itself is not included. False when no path exists (no open
+  // cell at all).
+  bool find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
 
   // Moves every enabled agent on an active object by dt; called after the
   // per-frame hooks.

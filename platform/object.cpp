@@ -29,6 +29,7 @@ bool Object::active_in_hierarchy() const {
 void Object::set_active(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (active) ++activations_;
   if (active && active_in_hierarchy()) on_hierarchy_activated();
 }
 

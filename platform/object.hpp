@@ -3,6 +3,7 @@
 // objects, a transform (local position, rotation, scale) and components.
 // It is active in the hierarchy when it and all its parents are active.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ class Object {
   bool active_self() const { return active_; }
   bool active_in_hierarchy() const;
   void set_active(bool active);
+  // How many times the object turned active; physics starts an object's
+  // contacts afresh when this moves on (a pooled object brought back).
+  std::uint32_t activation_count() const { return activations_; }
 
   // Tree.
   Object* parent() const { return parent_; }
@@ -106,6 +110,7 @@ class Object {
   World* world_;
   ObjectId id_;
   bool active_ = true;
+  std::uint32_t activations_ = 0;
   bool destroy_pending_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

@@ -165,20 +165,20 @@ Object* World::get(ObjectId id) const {
 
 Object* World::find(std::string_view name) const {
   for (Object* o : order_)
-    if (o->name == name && o->active_in_hierarchy()) return o;
+    if (o->name == name && !o->destroy_pending_ && o->active_in_hierarchy()) return o;
   return nullptr;
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
   for (Object* o : order_)
-    if (o->tag == tag && o->active_in_hierarchy()) return o;
+    if (o->tag == tag && !o->destroy_pending_ && o->active_in_hierarchy()) return o;
   return nullptr;
 }
 
 std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> found;
   for (Object* o : order_)
-    if (o->tag == tag && o->active_in_hierarchy()) found.push_back(o);
+    if (o->tag == tag && !o->destroy_pending_ && o->active_in_hierarchy()) found.push_back(o);
   return found;
 }
 

@@ -55,6 +55,8 @@ class World {
 
   Object* get(ObjectId id) const;
   bool alive(ObjectId id) const { return get(id) != nullptr; }
+  // Finding skips objects marked for destruction, so a screen or trooper
+  // replaced in this frame is never mistaken for its successor.
   // An active object with this name (the first made).
   Object* find(std::string_view name) const;
   // An active object with this tag (the first made).

@@ -4,7 +4,7 @@
 // takes damage, heals, dies and frees its squad slot; celebrates a won
 // battle; fades into and out of the cloak; jumps and rolls.
 //
-// One file per concern: movement, firing, damage and the rest.
+// One file per concern: hooks, movement, firing, damage, celebration, cloak.
 
 #include <memory>
 #include <string>
@@ -98,6 +98,43 @@ class PlayerController : public Behaviour {
   Sequence DeCloakCharacter();
   void Jumping();
   void RollForward();
+
+ private:
+  // The per-frame steps, in the order update() runs them.
+  void firing_check();
+  void victory_check();
+  void weapon_sound_change();
+  void cloak_requests();
+
+  // The thumbsticks as read here: a missing stick, or one whose overlay is
+  // gone, reads as released.
+  float move_magnitude() const;
+  Vec2 move_direction() const;
+  float shoot_magnitude() const;
+  Vec2 shoot_direction() const;
+  bool shoot_hidden() const;
+
+  // False once the trooper has been replaced (its object is being removed):
+  // operations called on it then change nothing of the trooper now on the
+  // field. Logs the first refusal.
+  bool on_field(const char* operation);
+  // Gives the renderers of the body and the gun (and their parts) a material.
+  void dress(const std::shared_ptr<Material>& material);
+  void show_headset(bool shown);
+  // What has been logged already: each kind of trouble is logged once.
+  enum LogFlag : unsigned {
+    kNoOverlay = 1u << 0,
+    kNoMoveStick = 1u << 1,
+    kNoShootStick = 1u << 2,
+    kReplaced = 1u << 3,
+    kNoBody = 1u << 4,
+    kNoMuzzle = 1u << 5,
+    kNoCloak = 1u << 6,
+    kNoCamera = 1u << 7,
+  };
+  void log_once(LogFlag flag, const std::string& text);
+
+  unsigned logged_ = 0;
 };
 
 }  // namespace vx

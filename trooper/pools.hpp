@@ -1,7 +1,9 @@
 #pragma once
 // Object pools: the projectiles and explosions of a battle are made before
 // its first frame and reused. A copy is free while it is inactive; users only
-// activate copies and copies deactivate themselves.
+// activate copies and copies deactivate themselves. The five pools differ
+// only in their template and default size; the explosion pool alternates two
+// templates when it fills and grows with the first.
 
 #include <vector>
 
@@ -23,6 +25,9 @@ class PoolerSquadBullet : public Behaviour {
   void start() override;
   const Operations& operations() const override;
   Object* GetSquadBulletObject();
+
+ private:
+  bool logged_exhausted_ = false;
 };
 
 class PoolerSquadLaser : public Behaviour {
@@ -35,6 +40,9 @@ class PoolerSquadLaser : public Behaviour {
   void start() override;
   const Operations& operations() const override;
   Object* GetSquadLaserObject();
+
+ private:
+  bool logged_exhausted_ = false;
 };
 
 class PoolerSquadRocket : public Behaviour {
@@ -47,6 +55,9 @@ class PoolerSquadRocket : public Behaviour {
   void start() override;
   const Operations& operations() const override;
   Object* GetSquadRocketObject();
+
+ private:
+  bool logged_exhausted_ = false;
 };
 
 class PoolerMarineBullet : public Behaviour {
@@ -59,6 +70,9 @@ class PoolerMarineBullet : public Behaviour {
   void start() override;
   const Operations& operations() const override;
   Object* GetMarineBulletObject();
+
+ private:
+  bool logged_exhausted_ = false;
 };
 
 class PoolerMarineExplosion : public Behaviour {
@@ -72,6 +86,9 @@ class PoolerMarineExplosion : public Behaviour {
   void start() override;
   const Operations& operations() const override;
   Object* GetMarineExplosionObject();
+
+ private:
+  bool logged_exhausted_ = false;
 };
 
 }  // namespace vx

@@ -212,8 +212,8 @@ class Destroyer : public Behaviour {
   void update() override {
     if (Object* v = victim.get()) {
       world().destroy(*v);
-      // Still there, and still found, until the end of the frame.
-      seen_during_frame = victim.get() != nullptr && world().find("Victim") != nullptr;
+      // Still there until the end of the frame, but no longer found.
+      seen_during_frame = victim.get() != nullptr && world().find("Victim") == nullptr;
     }
   }
 };

@@ -1,0 +1,285 @@
+// The battle controller's start, its every-frame dispatch on the battle
+// status, pause, resume, start of play, the new-battle reset and leaving.
+#include "battle/game_controller.hpp"
+
+#include <string>
+
+#include "platform/behaviour.hpp"
+#include "platform/log.hpp"
+#include "platform/render.hpp"
+#include "platform/world.hpp"
+#include "scenes/scene_controller.hpp"
+#include "state/the_variables.hpp"
+#include "trooper/player_controller.hpp"
+
+namespace vx {
+namespace {
+
+void set_active(const ObjectRef& ref, bool active) {
+  if (Object* o = ref.get()) o->set_active(active);
+}
+
+void set_enabled(const Ref<Text>& ref, bool enabled) {
+  if (Text* t = ref.get()) t->enabled = enabled;
+}
+
+}  // namespace
+
+const Operations& GameController::operations() const {
+  static const Operations ops = Operations::of<GameController>(
+      "GameController", {{"PauseGame", &GameController::PauseGame},
+                         {"ResumeGame", &GameController::ResumeGame},
+                         {"startinggame", &GameController::startinggame},
+                         {"ResetVariables", &GameController::ResetVariables},
+                         {"QuitGame", &GameController::QuitGame},
+                         {"QuitGame_Step2", &GameController::QuitGame_Step2},
+                         {"Spawn", &GameController::Spawn},
+                         {"LoadPlayer", &GameController::LoadPlayer},
+                         {"ReloadPlayer", &GameController::ReloadPlayer},
+                         {"Reloading", &GameController::Reloading},
+                         {"ResetPlayerStats", &GameController::ResetPlayerStats},
+                         {"ResetGameBoard", &GameController::ResetGameBoard},
+                         {"LoadSquadIcons", &GameController::LoadSquadIcons},
+                         {"UpdateSquadIconStatus", &GameController::UpdateSquadIconStatus},
+                         {"savinggame", &GameController::savinggame},
+                         {"loadsavedgame", &GameController::loadsavedgame},
+                         {"resetbattlezone", &GameController::resetbattlezone},
+                         {"cleanbattlezone", &GameController::cleanbattlezone},
+                         {"savingendgame", &GameController::savingendgame},
+                         {"LoseGame", &GameController::LoseGame},
+                         {"Livecamera11", &GameController::Livecamera11},
+                         {"Livecamera22", &GameController::Livecamera22},
+                         {"SmallMapControl", &GameController::SmallMapControl},
+                         {"OpenLargeMap", &GameController::OpenLargeMap},
+                         {"CloseLargeMap", &GameController::CloseLargeMap}});
+  return ops;
+}
+
+void GameController::start() {
+  using V = TheVariables;
+  set_active(popup, false);
+  set_active(popup3, false);
+  set_active(quickguide, false);
+  set_counters(V::marinekilled, V::marinestotal);
+  show_small_map(true);
+
+  if (V::status == "Saved" || V::status == "Paused") {
+    V::status = "Loading";
+  } else if (V::guide == 1) {
+    V::status = "NotStarted";
+    set_active(quickguide, true);
+    show_small_map(false);
+  } else {
+    V::status = "Starting";
+  }
+
+  clear_won_texts();
+  gameaudio = Ref<AudioSource>(object().get<AudioSource>());
+
+  Object* overlay_object = world().find(controlsOverlayName);
+  controlsOverlay = Ref<TouchControls>(
+      overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
+  if (TouchControls* overlay = controlsOverlay.get()) {
+    bool right_shoots = V::shotside == "R";
+    MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");
+    ShootThumbStick = overlay->thumbstick(right_shoots ? "RightThumbStick" : "LeftThumbStick");
+    if (MoveThumbStick == nullptr || ShootThumbStick == nullptr)
+      log::warning("the touch overlay lacks a thumbstick; its size is left alone");
+    set_active(ActionsLeft, !right_shoots);
+    set_active(ActionsRight, right_shoots);
+  }
+
+  startkillcount = V::marinekilled;
+  LoadSquadIcons();
+  UpdateSquadIconStatus();
+  invoke("LoadPlayer", 0.2);
+}
+
+void GameController::update() {
+  using V = TheVariables;
+  const std::string& status = V::status;
+  if (V::marinekilled >= V::marinestotal && status != "GameOver" && status != "GameOverWon" &&
+      status != "Reload" && status != "QuitingOver") {
+    V::status = "GameOverWon";
+    savingendgame();
+  } else if (status == "Pausing") {
+    V::status = "Paused";
+    PauseGame();
+  } else if (status == "Resuming") {
+    V::status = "Playing";
+    ResumeGame();
+  } else if (status == "Starting") {
+    V::status = "Playing";
+    startinggame();
+  } else if (status == "Loading") {
+    V::status = "Loading2";
+    invoke("loadsavedgame", 0.45);
+  } else if (status == "Reload") {
+    V::status = "Reload2";
+    ResetVariables();
+    Reloading();
+  } else if (status == "PlayerDead") {
+    const auto& alive = V::squadstatus;
+    if (alive[0] != 0 || alive[1] != 0 || alive[2] != 0) {
+      V::status = "ReloadingPlayer";
+      invoke("ReloadPlayer", 3);
+    } else {
+      V::status = "GameOver";
+      savingendgame();
+      invoke("LoseGame", 2.5);
+    }
+  } else if (status == "QuitingPaused") {
+    V::status = "Saved";
+    QuitGame();
+  } else if (status == "QuitingOver") {
+    V::status = "NotStarted";
+    ResetVariables();
+    QuitGame();
+  } else if (status == "GameOverWon") {
+    V::status = "GameOver";
+    if (AudioSource* effects = GameEffects.get()) effects->clip = GameWon;
+    start_sequence(EndingSound());
+    start_sequence(StoppingSound());
+    start_sequence(WonGame());
+  }
+
+  if (V::livecamera == 11) {
+    Livecamera11();
+  } else if (V::livecamera == 22) {
+    Livecamera22();
+  }
+}
+
+void GameController::PauseGame() {
+  show_small_map(false);
+  world().set_time_scale(0);
+  if (AudioSource* music = gameaudio.get()) music->pause();
+  play_button_click();
+  if (Text* header = headerpopup.get()) header->text = "Game Paused";
+  set_active(popup, true);
+}
+
+void GameController::ResumeGame() {
+  show_small_map(true);
+  world().set_time_scale(1);
+  if (AudioSource* music = gameaudio.get()) music->resume();
+  play_button_click();
+  set_active(popup, false);
+}
+
+void GameController::startinggame() {
+  start_sequence(StartingSound());
+  play_button_click();
+  invoke("Spawn", 5);
+  set_active(quickguide, false);
+  show_small_map(true);
+  close_start_zone();
+}
+
+void GameController::ResetVariables() {
+  using V = TheVariables;
+  V::life = 100;
+  V::marinecount = 0;
+  V::marinecountQ1 = V::marinecountQ2 = V::marinecountQ3 = V::marinecountQ4 = 0;
+  V::marinekilled = 0;
+  V::marinestotalQ1 = V::marinestotalQ2 = V::marinestotalQ3 = V::marinestotalQ4 = 25;
+  V::marinestotal = 100;
+  V::health = 1;
+  V::speed = 1;
+  V::shield = 1;
+  V::grenade = 1;
+  V::ghost = 1;
+  V::laser = 20;
+  V::rocket = 2;
+  V::weapontype = "normal";
+  V::weaponchange = 0;
+  V::trooperstatus = 1;
+  V::squadstatus = {1, 1, V::squad[2] == 99 ? 0 : 1};
+  V::drovaksX = {};
+  V::drovaksZ = {};
+  V::tropperX = 15.0f;
+  V::tropperZ = 24.0f;
+  V::tropperRotY = 0.0f;
+}
+
+void GameController::QuitGame() {
+  set_active(popup, false);
+  set_active(popup3, true);
+  play_button_click();
+  savinggame();
+  resetbattlezone();
+  if (Object* player = world().find_with_tag("Player"))
+    if (auto* control = player->get<PlayerController>()) control->enabled = false;
+  enabled = false;
+  world().set_time_scale(1);
+  invoke("QuitGame_Step2", 1.75);
+}
+
+void GameController::QuitGame_Step2() {
+  cleanbattlezone();
+  if (Object* switcher = managescenes.get())
+    if (auto* scenes = switcher->get<SceneController>()) scenes->MainScene();
+}
+
+// --- Shared pieces ---------------------------------------------------------------
+
+void GameController::show_small_map(bool shown) {
+  set_active(mapcamera, shown);
+  set_active(mapcamerashell, shown);
+}
+
+void GameController::set_counters(int destroyed, int remaining) {
+  if (Text* t = destroycount.get()) t->text = std::to_string(destroyed);
+  if (Text* t = activecount.get()) t->text = std::to_string(remaining);
+}
+
+void GameController::play_button_click() {
+  if (AudioSource* effects = GameEffects.get()) effects->play_clip(GameButton);
+}
+
+void GameController::clear_won_texts() {
+  if (Text* t = titletxt.get()) t->text.clear();
+  if (Text* t = wongametxt.get()) t->text.clear();
+  set_enabled(titletxt, false);
+  set_enabled(wongametxt, false);
+}
+
+void GameController::size_thumbsticks() {
+  if (!controlsOverlay) return;
+  if (MoveThumbStick != nullptr) MoveThumbStick->set_background_size(550, 550);
+  if (ShootThumbStick != nullptr) ShootThumbStick->set_background_size(200, 200);
+}
+
+void GameController::close_start_zone() {
+  call_behaviour(startzone.get(), "ZoneController", "CloseStartZone");
+}
+
+Object* GameController::close_camera(Object* trooper_object) const {
+  auto usable = [](const Object* o) {
+    return o->tag == "cameraplayer" && o->active_in_hierarchy() && !o->destroy_pending();
+  };
+  if (trooper_object != nullptr) {
+    std::vector<Object*> stack{trooper_object};
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      if (usable(o)) return o;
+      for (Object* child : o->children()) stack.push_back(child);
+    }
+  }
+  for (Object* o : world().find_all_with_tag("cameraplayer"))
+    if (usable(o)) return o;
+  return nullptr;
+}
+
+void GameController::set_view_parts(Object* camera_object, bool on) {
+  if (camera_object == nullptr) return;
+  if (auto* cam = camera_object->get<Camera>()) cam->enabled = on;
+  if (auto* listener = camera_object->get<AudioListener>()) listener->enabled = on;
+  if (auto* fader = camera_object->get<SceneryFader>()) {
+    if (!on) fader->restore_faded();
+    fader->enabled = on;
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,325 @@
+// The battle status machine: every transition with what it does, the win
+// test ahead of the dispatch, the three button behaviours, the opening
+// status, and leaving, whose second step runs on a disabled controller.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/battle/battle_rig.hpp"
+
+namespace vx {
+namespace {
+
+using test::BattleRig;
+using V = TheVariables;
+
+enum class Trigger { frame, pause_button, play_control, leave_control, guide_play, trooper_falls };
+
+struct Transition {
+  const char* from;
+  Trigger trigger;
+  std::function<void()> setup;  // record changes before the trigger
+  const char* to;
+  std::function<void(BattleRig&)> seen;
+};
+
+void nothing() {}
+void no_check(BattleRig&) {}
+
+void fire(BattleRig& rig, Trigger trigger) {
+  switch (trigger) {
+    case Trigger::frame:
+      rig.frame();
+      break;
+    case Trigger::pause_button:
+      rig.pause_button->PausingGame();
+      break;
+    case Trigger::play_control:
+      rig.play_control->StatusPlaying();
+      break;
+    case Trigger::leave_control:
+      rig.leave_control->GoingToTroopers();
+      break;
+    case Trigger::guide_play:
+      rig.guide_control->goplay();
+      break;
+    case Trigger::trooper_falls:
+      rig.player()->get<PlayerController>()->TakeDamage(1000);
+      break;
+  }
+}
+
+std::vector<Transition> transitions() {
+  auto kills = [](int n) { return [n] { V::marinekilled = n; }; };
+  auto squad_alive = [](std::array<int, 3> alive) { return [alive] { V::squadstatus = alive; }; };
+  return {
+      {"Pausing", Trigger::frame, nothing, "Paused",
+       [](BattleRig& r) {
+         EXPECT_TRUE(r.popup->active_self());
+         EXPECT_EQ(r.header->text, "Game Paused");
+         EXPECT_EQ(r.world.time_scale(), 0);
+         EXPECT_TRUE(r.music->paused());
+         EXPECT_FALSE(r.map->active_self());
+         EXPECT_FALSE(r.shell->active_self());
+         EXPECT_EQ(r.effects->one_shot(), "click");
+       }},
+      {"Resuming", Trigger::frame, [] {}, "Playing",
+       [](BattleRig& r) {
+         EXPECT_FALSE(r.popup->active_self());
+         EXPECT_EQ(r.world.time_scale(), 1);
+         EXPECT_TRUE(r.map->active_self());
+         EXPECT_TRUE(r.shell->active_self());
+       }},
+      {"Starting", Trigger::frame, nothing, "Playing",
+       [](BattleRig& r) {
+         EXPECT_TRUE(r.controller->is_invoking("Spawn"));
+         EXPECT_FALSE(r.guide->active_self());
+         EXPECT_TRUE(r.map->active_self());
+         EXPECT_TRUE(r.music->is_playing());
+         EXPECT_FLOAT_EQ(r.music->volume, 0.05f);
+       }},
+      {"Loading", Trigger::frame, nothing, "Loading2",
+       [](BattleRig& r) { EXPECT_TRUE(r.controller->is_invoking("loadsavedgame")); }},
+      {"Loading2", Trigger::frame, nothing, "Loading2", no_check},
+      {"Playing", Trigger::frame, nothing, "Playing", no_check},
+      {"Reload", Trigger::frame,
+       [] {
+         V::marinekilled = 40;
+         V::life = 30;
+         V::squadstatus = {0, 0, 0};
+       },
+       "Starting",
+       [](BattleRig& r) {
+         EXPECT_EQ(V::marinekilled, 0);
+         EXPECT_EQ(V::life, 100);
+         EXPECT_EQ(V::squadstatus, (std::array<int, 3>{1, 1, 1}));
+         EXPECT_FALSE(r.popup->active_self());
+         EXPECT_EQ(r.destroyed->text, "0");
+         EXPECT_EQ(r.remaining->text, "100");
+         EXPECT_EQ(V::trooper, 0);
+       }},
+      {"Reload", Trigger::frame, kills(100), "Starting",
+       [](BattleRig&) { EXPECT_EQ(V::marinekilled, 0); }},
+      {"PlayerDead", Trigger::frame, squad_alive({0, 1, 1}), "ReloadingPlayer",
+       [](BattleRig& r) { EXPECT_TRUE(r.controller->is_invoking("ReloadPlayer")); }},
+      {"PlayerDead", Trigger::frame, squad_alive({0, 0, 0}), "GameOver",
+       [](BattleRig& r) {
+         EXPECT_TRUE(r.controller->is_invoking("LoseGame"));
+         EXPECT_FALSE(r.controller->is_invoking("ReloadPlayer"));
+       }},
+      {"QuitingPaused", Trigger::frame, kills(5), "Saved",
+       [](BattleRig& r) {
+         EXPECT_FALSE(r.popup->active_self());
+         EXPECT_TRUE(r.popup3->active_self());
+         EXPECT_FALSE(r.controller->enabled);
+         EXPECT_FALSE(r.player()->get<PlayerController>()->enabled);
+         EXPECT_EQ(r.world.time_scale(), 1);
+         EXPECT_TRUE(r.controller->is_invoking("QuitGame_Step2"));
+       }},
+      {"QuitingPaused", Trigger::frame, kills(0), "NotStarted",
+       [](BattleRig& r) { EXPECT_TRUE(r.popup3->active_self()); }},
+      {"QuitingOver", Trigger::frame, kills(100), "NotStarted",
+       [](BattleRig& r) {
+         EXPECT_EQ(V::marinekilled, 0);
+         EXPECT_FALSE(r.controller->enabled);
+       }},
+      {"GameOverWon", Trigger::frame, nothing, "GameOver",
+       [](BattleRig& r) {
+         EXPECT_EQ(r.effects->clip, "won");
+         EXPECT_TRUE(r.effects->is_playing());
+         EXPECT_GE(r.controller->running_sequences(), 3);
+       }},
+      // The win test comes first, whatever the status.
+      {"PlayerDead", Trigger::frame,
+       [] {
+         V::marinekilled = 100;
+         V::squadstatus = {0, 1, 1};
+       },
+       "GameOverWon",
+       [](BattleRig& r) {
+         EXPECT_FALSE(r.controller->is_invoking("ReloadPlayer"));
+         EXPECT_EQ(V::trooperscore[0], 100);  // the stint is closed
+       }},
+      {"ReloadingPlayer", Trigger::frame, kills(100), "GameOverWon", no_check},
+      {"Paused", Trigger::frame, kills(100), "GameOverWon", no_check},
+      {"Pausing", Trigger::frame, kills(100), "GameOverWon",
+       [](BattleRig& r) { EXPECT_FALSE(r.popup->active_self()); }},
+      {"GameOver", Trigger::frame, kills(100), "GameOver", no_check},
+      // Pause button.
+      {"Playing", Trigger::pause_button, nothing, "Pausing", no_check},
+      {"Paused", Trigger::pause_button, nothing, "Resuming", no_check},
+      {"NotStarted", Trigger::pause_button, nothing, "NotStarted", no_check},
+      {"Starting", Trigger::pause_button, nothing, "Starting", no_check},
+      {"PlayerDead", Trigger::pause_button, nothing, "PlayerDead", no_check},
+      {"GameOver", Trigger::pause_button, nothing, "GameOver", no_check},
+      // Play control.
+      {"Paused", Trigger::play_control, nothing, "Resuming", no_check},
+      {"NotStarted", Trigger::play_control, nothing, "Starting", no_check},
+      {"GameOverWon", Trigger::play_control, nothing, "Reload", no_check},
+      {"GameOver", Trigger::play_control, nothing, "Reload", no_check},
+      {"Playing", Trigger::play_control, nothing, "Playing", no_check},
+      {"PlayerDead", Trigger::play_control, nothing, "PlayerDead", no_check},
+      // Leave control.
+      {"GameOver", Trigger::leave_control, nothing, "QuitingOver", no_check},
+      {"Paused", Trigger::leave_control, nothing, "QuitingPaused", no_check},
+      {"Playing", Trigger::leave_control, nothing, "QuitingPaused", no_check},
+      {"GameOverWon", Trigger::leave_control, nothing, "QuitingPaused", no_check},
+      {"NotStarted", Trigger::leave_control, nothing, "QuitingPaused", no_check},
+      // Guide play and the trooper's fall.
+      {"NotStarted", Trigger::guide_play, nothing, "Loading", no_check},
+      {"Paused", Trigger::guide_play, nothing, "Loading", no_check},
+      {"Playing", Trigger::trooper_falls, nothing, "PlayerDead",
+       [](BattleRig&) {
+         EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+       }},
+  };
+}
+
+TEST(StateMachineTest, EveryTransitionWithWhatItDoes) {
+  int index = 0;
+  for (const Transition& t : transitions()) {
+    SCOPED_TRACE(std::to_string(index++) + ": from " + t.from);
+    BattleRig rig;
+    rig.open();
+    rig.run(0.25);  // playing, with the trooper of slot 1 on the field
+    ASSERT_EQ(V::status, "Playing");
+    ASSERT_NE(rig.player(), nullptr);
+    V::status = t.from;
+    t.setup();
+    fire(rig, t.trigger);
+    EXPECT_EQ(V::status, t.to);
+    t.seen(rig);
+  }
+}
+
+TEST(StateMachineTest, OpeningStatus) {
+  struct Case {
+    const char* stored;
+    int guide;
+    const char* after_first_frame;
+    bool guide_shown;
+  };
+  const Case cases[] = {{"Saved", 1, "Loading2", false},       {"Paused", 0, "Loading2", false},
+                        {"NotStarted", 1, "NotStarted", true}, {"GameOver", 1, "NotStarted", true},
+                        {"NotStarted", 0, "Playing", false},   {"Playing", 0, "Playing", false}};
+  for (const Case& c : cases) {
+    BattleRig rig;
+    V::status = c.stored;
+    V::guide = c.guide;
+    V::marinekilled = 7;
+    rig.open();
+    rig.frame();
+    EXPECT_EQ(V::status, c.after_first_frame) << c.stored << c.guide;
+    EXPECT_EQ(rig.guide->active_self(), c.guide_shown) << c.stored << c.guide;
+    EXPECT_EQ(rig.map->active_self(), !c.guide_shown);
+    EXPECT_EQ(rig.shell->active_self(), !c.guide_shown);
+    EXPECT_FALSE(rig.popup->active_self());
+    EXPECT_FALSE(rig.popup3->active_self());
+    EXPECT_EQ(rig.destroyed->text, "7");
+    EXPECT_EQ(rig.remaining->text, "100");
+    EXPECT_FALSE(rig.title->enabled);
+    EXPECT_FALSE(rig.won->enabled);
+    EXPECT_EQ(rig.controller->startkillcount, 7);
+  }
+}
+
+TEST(StateMachineTest, ASavedBattlePlaysAfterPointFourFiveSecondsWithTheTrooperPlaced) {
+  BattleRig rig;
+  V::status = "Saved";
+  V::tropperX = 31;
+  V::tropperZ = 8;
+  rig.open();
+  rig.frame();
+  EXPECT_EQ(V::status, "Loading2");
+  rig.run(0.2);
+  ASSERT_NE(rig.player(), nullptr);
+  EXPECT_EQ(rig.player()->position(), (Vec3{31, 0.1f, 8}));
+  EXPECT_EQ(V::status, "Loading2");
+  rig.run(0.24);
+  EXPECT_EQ(V::status, "Loading2");
+  rig.run(0.03);
+  EXPECT_EQ(V::status, "Playing");
+  EXPECT_TRUE(rig.controller->is_invoking("Spawn"));
+}
+
+TEST(StateMachineTest, ShootingSideChoosesSticksAndActionGroups) {
+  for (const char* side : {"R", "L", "x"}) {
+    BattleRig rig;
+    V::shotside = side;
+    rig.open();
+    rig.frame();
+    bool right = std::string(side) == "R";
+    EXPECT_EQ(rig.controller->MoveThumbStick,
+              rig.overlay->thumbstick(right ? "LeftThumbStick" : "RightThumbStick"));
+    EXPECT_EQ(rig.controller->ShootThumbStick,
+              rig.overlay->thumbstick(right ? "RightThumbStick" : "LeftThumbStick"));
+    EXPECT_EQ(rig.actions_right->active_self(), right) << side;
+    EXPECT_EQ(rig.actions_left->active_self(), !right) << side;
+  }
+}
+
+TEST(StateMachineTest, AMissingOverlayOrMissingSticksAreSkipped) {
+  {
+    BattleRig rig;
+    rig.open(false);
+    rig.actions_left->set_active(true);
+    rig.run(0.5);
+    EXPECT_EQ(rig.controller->MoveThumbStick, nullptr);
+    EXPECT_TRUE(rig.actions_left->active_self());  // both groups keep their state
+    EXPECT_TRUE(rig.actions_right->active_self());
+    EXPECT_EQ(V::status, "Playing");
+  }
+  {
+    BattleRig rig;
+    rig.open(true, false);
+    rig.run(0.5);
+    V::livecamera = 11;
+    rig.frame();
+    EXPECT_EQ(V::livecamera, 1);
+    EXPECT_NE(rig.player(), nullptr);
+  }
+}
+
+TEST(StateMachineTest, LeavingFinishesOnADisabledControllerAfterOneSeventyFive) {
+  BattleRig rig;
+  rig.open();
+  rig.run(1);
+  V::marinekilled = 3;
+  V::status = "Paused";
+  rig.world.set_time_scale(0);
+  rig.leave_control->GoingToTroopers();
+  rig.frame();
+  EXPECT_EQ(V::status, "Saved");
+  EXPECT_EQ(rig.world.time_scale(), 1);
+  EXPECT_FALSE(rig.controller->enabled);
+  ObjectRef screen(rig.screen);
+  rig.run(1.73);
+  EXPECT_TRUE(screen);
+  EXPECT_NE(rig.player(), nullptr);
+  EXPECT_EQ(rig.world.find_with_tag("Main"), nullptr);
+  rig.run(0.03);
+  EXPECT_FALSE(screen);
+  EXPECT_EQ(rig.world.find_with_tag("Player"), nullptr);
+  EXPECT_NE(rig.world.find_with_tag("Main"), nullptr);
+  EXPECT_EQ(V::currentscene, "main");
+}
+
+TEST(StateMachineTest, DelayedCallsStandStillWhilePaused) {
+  BattleRig rig;
+  rig.open();
+  rig.run(0.25);
+  V::squadstatus = {0, 1, 1};
+  V::status = "PlayerDead";
+  rig.frame();
+  ASSERT_EQ(V::status, "ReloadingPlayer");
+  rig.world.set_time_scale(0);
+  rig.run(10);
+  EXPECT_EQ(V::status, "ReloadingPlayer");
+  rig.world.set_time_scale(1);
+  rig.run(3.02);
+  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::trooper, 1);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,258 @@
+#include "platform/navigation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/physics.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A 20 x 20 ground with a wall across x = 10 from z = 0 to z = 15, so the
+// way from the left half to the right half goes round its end.
+class NavigationTest : public ::testing::Test {
+ protected:
+  World world;
+
+  void SetUp() override {
+    wall({10, 0, 7.5f}, {1, 2, 15});
+    world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  }
+
+  Object& wall(Vec3 at, Vec3 size) {
+    Object& o = world.create("Wall");
+    o.local_position = at;
+    auto& c = o.add<Collider>();
+    c.shape = Collider::Shape::box;
+    c.size = size;
+    return o;
+  }
+
+  NavAgent& agent(Vec3 at, float speed = 3) {
+    Object& o = world.create("Drovak");
+    o.local_position = at;
+    auto& a = o.add<NavAgent>();
+    a.speed = speed;
+    return a;
+  }
+
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) world.step(kFrame);
+  }
+
+  // Every point along the segments, a few centimetres apart, lies on an open
+  // cell.
+  void expect_open_path(Vec3 from, const std::vector<Vec3>& corners) {
+    Vec3 at = from;
+    for (Vec3 corner : corners) {
+      float length = distance(at, corner);
+      int samples = static_cast<int>(length / 0.02f) + 1;
+      for (int i = 0; i <= samples; ++i) {
+        Vec3 p = lerp(at, corner, static_cast<float>(i) / static_cast<float>(samples));
+        ASSERT_TRUE(world.navigation().walkable(p)) << p.x << ", " << p.z;
+      }
+      at = corner;
+    }
+  }
+};
+
+TEST_F(NavigationTest, BakeBlocksTheWallGrownByTheAgentRadius) {
+  Navigation& nav = world.navigation();
+  EXPECT_FALSE(nav.walkable({10, 0, 5}));
+  // The cell from 9 to 9.5 has its centre within the agent radius of the
+  // face at 9.5; the next one out is open.
+  EXPECT_FALSE(nav.walkable({9.1f, 0, 5}));
+  EXPECT_TRUE(nav.walkable({8.9f, 0, 5}));
+  EXPECT_TRUE(nav.walkable({10, 0, 17}));
+  EXPECT_FALSE(nav.walkable({-1, 0, 5}));  // off the grid
+}
+
+TEST_F(NavigationTest, AgentWalksRoundTheWallAndArrives) {
+  NavAgent& a = agent({5, 0, 5});
+  a.set_destination({15, 0, 5});
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(world.navigation().find_path({5, 0, 5}, {15, 0, 5}, corners));
+  expect_open_path({5, 0, 5}, corners);
+  ASSERT_GE(corners.size(), 2u);  // round the end of the wall, not through it
+  EXPECT_NEAR(corners.back().x, 15, 1e-4);
+
+  bool arrived = false;
+  for (int i = 0; i < 60 * 20 && !arrived; ++i) {
+    run(1);
+    ASSERT_TRUE(world.navigation().walkable(a.object().position())) << "frame " << i;
+    arrived = distance(a.object().position(), {15, 0, 5}) < 1e-3f;
+  }
+  EXPECT_TRUE(arrived);
+  // Round the wall is about 2 x 11 units; at 3 units a second that takes
+  // well under ten seconds but more than the straight seven.
+  EXPECT_GT(world.time().time, 10.0 / 3.0);
+  EXPECT_FLOAT_EQ(a.object().position().y, 0);
+  run(1);
+  EXPECT_EQ(a.velocity(), Vec3{});
+  EXPECT_NEAR(a.remaining_distance(), 0, 1e-3);
+}
+
+TEST_F(NavigationTest, StopHoldsTheAgentAndResumeGoesOn) {
+  NavAgent& a = agent({2, 0, 18});
+  a.set_destination({8, 0, 18});
+  run(10);
+  Vec3 held = a.object().position();
+  EXPECT_GT(held.x, 2.4f);
+  a.stop();
+  run(30);
+  EXPECT_EQ(a.object().position(), held);
+  EXPECT_EQ(a.velocity(), Vec3{});
+  a.resume();
+  run(1);
+  EXPECT_NEAR(a.object().position().x, held.x + 3 * kFrame, 1e-4);
+  EXPECT_NEAR(a.velocity().x, 3, 1e-3);
+}
+
+TEST_F(NavigationTest, DisabledAgentDoesNothing) {
+  NavAgent& a = agent({2, 0, 18});
+  a.enabled = false;
+  a.set_destination({8, 0, 18});
+  run(30);
+  EXPECT_EQ(a.object().position(), (Vec3{2, 0, 18}));
+  a.enabled = true;
+  run(1);
+  EXPECT_GT(a.object().position().x, 2);
+}
+
+TEST_F(NavigationTest, StopsAtTheStoppingDistance) {
+  NavAgent& a = agent({2, 0, 18});
+  a.stopping_distance = 1.2f;
+  a.set_destination({8, 0, 18});
+  run(60 * 4);
+  EXPECT_NEAR(a.object().position().x, 8 - 1.2f, 1e-3);
+  EXPECT_NEAR(a.remaining_distance(), 1.2f, 1e-3);
+  EXPECT_EQ(a.velocity(), Vec3{});
+}
+
+TEST_F(NavigationTest, TurnsTowardWhereItWalksAtTheAngularSpeed) {
+  NavAgent& a = agent({2, 0, 18});
+  a.angular_speed = 90;
+  a.object().set_rotation(Quat::yaw(0));  // facing +z, walking toward +x
+  a.set_destination({8, 0, 18});
+  run(1);
+  EXPECT_NEAR(a.object().euler_angles().y, 1.5f, 1e-3);
+  run(59);
+  EXPECT_NEAR(a.object().euler_angles().y, 90, 1e-2);
+  // Turning back the short way round: from 90 toward 0 through 45.
+  a.set_destination({8, 0, 19.5f});
+  run(2);
+  EXPECT_LT(a.object().euler_angles().y, 90);
+  EXPECT_GT(a.object().euler_angles().y, 80);
+}
+
+TEST_F(NavigationTest, BlockedStartOrDestinationUsesTheNearestOpenCell) {
+  // The destination inside the wall, nearer its left face: the agent ends
+  // on the open cell beside that face.
+  NavAgent& a = agent({5, 0, 5});
+  a.set_destination({9.6f, 0, 5});
+  run(60 * 4);
+  Vec3 p = a.object().position();
+  EXPECT_TRUE(world.navigation().walkable(p));
+  EXPECT_NEAR(p.x, 8.75f, 1e-3);
+  EXPECT_NEAR(p.z, 5.25f, 1e-3);
+  // Standing inside the wall: it steps out and goes on.
+  NavAgent& b = agent({10, 0, 3});
+  b.set_destination({15, 0, 3});
+  run(60 * 10);
+  EXPECT_NEAR(distance(b.object().position(), {15, 0, 3}), 0, 1e-3);
+}
+
+TEST_F(NavigationTest, UnreachableDestinationLeadsToTheNearestReachableCell) {
+  // Close the gap at the wall's end: the right half cannot be reached.
+  wall({10, 0, 17.5f}, {1, 2, 5});
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  NavAgent& a = agent({5, 0, 5});
+  a.set_destination({15, 0, 5});
+  run(60 * 4);
+  EXPECT_NEAR(a.object().position().x, 8.75f, 1e-3);
+  EXPECT_NEAR(a.object().position().z, 5.25f, 1e-3);
+  EXPECT_TRUE(a.has_path());
+}
+
+TEST_F(NavigationTest, RebakeReroutesAgents) {
+  NavAgent& a = agent({2, 0, 18});
+  a.set_destination({18, 0, 18});
+  run(10);
+  // A new wall closes the gap the agent was heading for.
+  wall({10, 0, 17.5f}, {1, 2, 5});
+  EXPECT_TRUE(world.navigation().walkable({10, 0, 18}));
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  EXPECT_FALSE(world.navigation().walkable({10, 0, 18}));
+  for (int i = 0; i < 60 * 10; ++i) {
+    run(1);
+    ASSERT_LT(a.object().position().x, 9) << "frame " << i;
+  }
+  // No way round any more: it waits at the open cell nearest the goal.
+  EXPECT_NEAR(a.object().position().x, 8.75f, 1e-3);
+  EXPECT_NEAR(a.object().position().z, 18.25f, 1e-3);
+}
+
+TEST_F(NavigationTest, CollidersOfAgentsAreNotScenery) {
+  NavAgent& a = agent({5, 0, 17});
+  auto& c = a.object().add<Collider>();
+  c.shape = Collider::Shape::capsule;
+  c.radius = 0.5f;
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  EXPECT_TRUE(world.navigation().walkable({5, 0, 17}));
+}
+
+TEST_F(NavigationTest, SameSetUpGivesTheSamePositions) {
+  auto simulate = []() {
+    World w;
+    Object& block = w.create("Wall");
+    block.local_position = {10, 0, 7.5f};
+    auto& c = block.add<Collider>();
+    c.shape = Collider::Shape::box;
+    c.size = {1, 2, 15};
+    w.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 4; ++i) {
+      Object& o = w.create("Drovak");
+      o.local_position = {2.0f + static_cast<float>(i), 0, 2.0f + 3.0f * static_cast<float>(i)};
+      auto& a = o.add<NavAgent>();
+      a.speed = 2.5f + 0.25f * static_cast<float>(i);
+      a.stopping_distance = 0.5f;
+      agents.push_back(&a);
+    }
+    std::vector<Vec3> trace;
+    for (int f = 0; f < 600; ++f) {
+      // A target that wanders across cells, set every frame as Drovaks do.
+      Vec3 target{15 + 3 * std::sin(static_cast<float>(f) * 0.01f), 0, 10};
+      for (NavAgent* a : agents) a->set_destination(target);
+      w.step(kFrame);
+      if (f % 50 == 0)
+        for (NavAgent* a : agents) trace.push_back(a->object().position());
+    }
+    return trace;
+  };
+  std::vector<Vec3> first = simulate();
+  std::vector<Vec3> second = simulate();
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+  // They got there (within their stopping distance plus a cell).
+  EXPECT_LT(distance(first.back(), Vec3{15 + 3 * std::sin(5.5f), 0, 10}), 1.5f);
+}
+
+TEST(NavigationUnbaked, AgentsWalkStraightBeforeABake) {
+  World w;
+  Object& o = w.create("Drovak");
+  auto& a = o.add<NavAgent>();
+  a.speed = 1;
+  a.set_destination({0, 0, 1});
+  for (int i = 0; i < 120; ++i) w.step(kFrame);
+  EXPECT_NEAR(o.position().z, 1, 1e-4);
+}
+
+}  // namespace
+}  // namespace vx

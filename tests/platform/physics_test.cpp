@@ -1,0 +1,322 @@
+#include "platform/physics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/behaviour.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+namespace {
+
+// Writes down every enter event its object receives, and may react to it.
+class Recorder : public Behaviour {
+ public:
+  std::vector<std::string> triggers;
+  std::vector<std::string> collisions;
+  std::vector<Vec3> normals;
+  std::function<void(Object& other)> react;
+
+  void trigger_entered(Collider& other) override {
+    triggers.push_back(other.object().name);
+    if (react) react(other.object());
+  }
+  void collision_entered(const Collision& c) override {
+    collisions.push_back(c.other->name);
+    normals.push_back(c.normal);
+    if (react) react(*c.other);
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  World world;
+
+  // One frame is exactly one fixed step.
+  void run(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world.step(static_cast<double>(world.time().fixed_delta));
+  }
+
+  Object& ball(const std::string& name, Vec3 at, float radius, bool with_body,
+               bool trigger = false) {
+    Object& o = world.create(name);
+    o.local_position = at;
+    if (with_body) o.add<Body>();
+    auto& c = o.add<Collider>();
+    c.radius = radius;
+    c.is_trigger = trigger;
+    return o;
+  }
+
+  Object& capsule(const std::string& name, Vec3 at, float radius, float height, bool with_body) {
+    Object& o = world.create(name);
+    o.local_position = at;
+    if (with_body) o.add<Body>();
+    auto& c = o.add<Collider>();
+    c.shape = Collider::Shape::capsule;
+    c.radius = radius;
+    c.height = height;
+    return o;
+  }
+
+  Object& wall(const std::string& name, Vec3 at, Vec3 size, float yaw = 0) {
+    Object& o = world.create(name);
+    o.local_position = at;
+    o.local_rotation = Quat::yaw(yaw);
+    auto& c = o.add<Collider>();
+    c.shape = Collider::Shape::box;
+    c.size = size;
+    return o;
+  }
+
+  static Recorder& rec(Object& o) {
+    if (auto* r = o.get<Recorder>()) return *r;
+    return o.add<Recorder>();
+  }
+};
+
+TEST_F(PhysicsTest, TriggerEntersOncePerContactAndAgainAfterReactivation) {
+  Object& target = wall("Target", {0, 0, 0}, {1, 1, 1});
+  Object& shot = ball("Shot", {0.2f, 0, 0}, 0.1f, true, true);
+  shot.get<Body>()->kinematic = true;
+  Recorder& shot_events = rec(shot);
+  Recorder& target_events = rec(target);
+
+  run(5);
+  EXPECT_EQ(shot_events.triggers, std::vector<std::string>{"Target"});
+  EXPECT_EQ(target_events.triggers, std::vector<std::string>{"Shot"});
+  EXPECT_TRUE(shot_events.collisions.empty());
+
+  // Off for a step: the contact ends, so coming back begins a new one.
+  shot.set_active(false);
+  run();
+  shot.set_active(true);
+  run(3);
+  EXPECT_EQ(shot_events.triggers.size(), 2u);
+
+  // Off and on again between two steps, as a pool hands a shot out again.
+  shot.set_active(false);
+  shot.set_active(true);
+  run(3);
+  EXPECT_EQ(shot_events.triggers.size(), 3u);
+  EXPECT_EQ(target_events.triggers.size(), 3u);
+
+  // An ancestor switched off and on counts too.
+  Object& holder = world.create("Holder");
+  shot.set_parent(&holder, true);
+  run();
+  holder.set_active(false);
+  holder.set_active(true);
+  run();
+  EXPECT_EQ(shot_events.triggers.size(), 4u);
+}
+
+TEST_F(PhysicsTest, CollisionGoesToBothPartiesWithTheBodysObjectAsOther) {
+  Object& block = wall("Block", {2, 0, 0}, {1, 2, 1});
+  // The body sits on the root, the collider on a child.
+  Object& runner = world.create("Runner");
+  runner.add<Body>().velocity = {3, 0, 0};
+  Object& shell = world.create("Shell", &runner);
+  shell.add<Collider>().radius = 0.25f;
+  Recorder& runner_events = rec(runner);
+  Recorder& shell_events = rec(shell);
+  Recorder& block_events = rec(block);
+
+  run(60);
+  ASSERT_EQ(runner_events.collisions, std::vector<std::string>{"Block"});
+  EXPECT_EQ(shell_events.collisions, std::vector<std::string>{"Block"});
+  ASSERT_EQ(block_events.collisions, std::vector<std::string>{"Runner"});
+  // Normals point from the other party toward the receiver.
+  EXPECT_NEAR(runner_events.normals[0].x, -1, 1e-3);
+  EXPECT_NEAR(block_events.normals[0].x, 1, 1e-3);
+  // Held at the wall's face all along.
+  EXPECT_NEAR(runner.position().x, 1.5f - 0.25f, 1e-3);
+}
+
+TEST_F(PhysicsTest, StaticSceneryAndOneBodysOwnCollidersNeverReport) {
+  Object& a = wall("A", {0, 0, 0}, {2, 2, 2});
+  Object& b = ball("B", {0.5f, 0, 0}, 1, false, false);
+  Object& c = ball("C", {0, 0, 0.5f}, 1, false, true);
+  Object& d = ball("D", {10, 0, 0}, 0.5f, true);
+  auto& second = d.add<Collider>();
+  second.radius = 0.5f;
+  second.center = {0.2f, 0, 0};
+  for (Object* o : {&a, &b, &c, &d}) rec(*o);
+  run(5);
+  for (Object* o : {&a, &b, &c, &d}) {
+    EXPECT_TRUE(rec(*o).triggers.empty()) << o->name;
+    EXPECT_TRUE(rec(*o).collisions.empty()) << o->name;
+  }
+}
+
+struct WallCase {
+  const char* name;
+  float yaw;
+  bool by_move_position;
+  float speed;  // units per second toward the wall
+};
+
+class PhysicsWallTest : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(PhysicsWallTest, BodyStaysOutOfTheWall) {
+  const WallCase& param = GetParam();
+  // A thin wall across the way at x = 3, turned about the vertical.
+  Object& barrier = wall("Wall", {3, 0, 0}, {0.2f, 3, 200}, param.yaw);
+  Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
+  Body& body = *trooper.get<Body>();
+  if (!param.by_move_position) body.velocity = {param.speed, 0, 0};
+  const float dt = world.time().fixed_delta;
+  for (int i = 0; i < 240; ++i) {
+    if (param.by_move_position)
+      body.move_position(trooper.position() + Vec3{param.speed * dt, 0, 0});
+    run();
+    // The capsule's axis never comes closer to the wall than its radius.
+    float clearance = barrier.get<Collider>()->signed_distance(trooper.position());
+    ASSERT_GT(clearance, 0.4f - 2e-3f) << "step " << i;
+    // And it is still on the near side.
+    ASSERT_LT(dot(trooper.position() - barrier.position(), barrier.right()), 0) << "step " << i;
+  }
+  EXPECT_NEAR(trooper.position().y, 0, 1e-6);
+  EXPECT_NEAR(barrier.get<Collider>()->signed_distance(trooper.position()), 0.4f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsWallTest,
+                         ::testing::Values(WallCase{"VelocitySlow", 0, false, 1},
+                                           WallCase{"VelocityFast", 0, false, 40},
+                                           WallCase{"VelocityTurnedWall", 30, false, 6},
+                                           WallCase{"MoveSlow", 0, true, 1},
+                                           WallCase{"MoveFast", 0, true, 40},
+                                           WallCase{"MoveTurnedWall", -30, true, 6}),
+                         [](const ::testing::TestParamInfo<WallCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+TEST_F(PhysicsTest, KinematicBodiesPassWallsAndPushOthers) {
+  wall("Wall", {1, 0, 0}, {0.2f, 2, 4});
+  Object& ghost = ball("Ghost", {0, 0, 0}, 0.3f, true);
+  ghost.get<Body>()->kinematic = true;
+  ghost.get<Body>()->velocity = {3, 0, 0};
+  Object& loose = ball("Loose", {3, 0, 0}, 0.3f, true);
+  run(50);  // one second
+  EXPECT_NEAR(ghost.position().x, 3, 1e-3);
+  // The loose ball stood in the ghost's way and was pushed ahead of it.
+  EXPECT_GE(loose.position().x - ghost.position().x, 0.6f - 2e-3f);
+}
+
+TEST_F(PhysicsTest, OverlappingBodiesSeparateByMass) {
+  Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
+  Object& bullet = ball("Bullet", {0.45f, 0, 0}, 0.1f, true);
+  bullet.get<Body>()->mass = 0.01f;
+  Recorder& trooper_events = rec(trooper);
+  run();
+  // Overlap was 0.05: the trooper moves by about one hundredth of it.
+  EXPECT_LT(std::fabs(trooper.position().x), 0.001f);
+  EXPECT_GE(bullet.position().x - trooper.position().x, 0.5f - 1e-3f);
+  EXPECT_EQ(trooper_events.collisions, std::vector<std::string>{"Bullet"});
+
+  Object& left = ball("Left", {10, 0, 0}, 0.5f, true);
+  Object& right = ball("Right", {10.6f, 0, 0}, 0.5f, true);
+  run();
+  EXPECT_NEAR(left.position().x, 9.8f, 1e-3);
+  EXPECT_NEAR(right.position().x, 10.8f, 1e-3);
+}
+
+TEST_F(PhysicsTest, GrowingSphereReportsEachNewlyTouchedCollider) {
+  Object& blast = ball("Blast", {0, 0, 0}, 0.3f, true);
+  blast.get<Body>()->kinematic = true;
+  Recorder& blast_events = rec(blast);
+  for (int i = 1; i <= 3; ++i)
+    capsule("Drovak" + std::to_string(i), {1.0f * i, 0, 0}, 0.3f, 2, false);
+  Collider& sphere = *blast.get<Collider>();
+  for (int i = 0; i < 40; ++i) {
+    sphere.radius += 0.1f;
+    run();
+  }
+  EXPECT_EQ(blast_events.collisions, (std::vector<std::string>{"Drovak1", "Drovak2", "Drovak3"}));
+  // Shrunk back and grown again: each contact begins once more.
+  sphere.radius = 0.3f;
+  run();
+  sphere.radius = 1.8f;  // reaches the first two again
+  run();
+  EXPECT_EQ(blast_events.collisions.size(), 5u);
+}
+
+TEST_F(PhysicsTest, HandlersMayDeactivateOrDestroyTheOtherParty) {
+  // The shots are registered first, so they hear of each contact first.
+  Object& shot_a = ball("ShotA", {0, 0, 0}, 0.2f, true, true);
+  Object& shot_b = ball("ShotB", {5, 0, 0}, 0.2f, true, true);
+  Object& first = wall("First", {0, 0, 0}, {1, 1, 1});
+  Object& second = wall("Second", {5, 0, 0}, {1, 1, 1});
+  rec(shot_a).react = [](Object& other) { other.set_active(false); };
+  rec(shot_b).react = [this](Object& other) { world.destroy(other); };
+  Recorder& first_events = rec(first);
+  int second_heard = 0;  // the object is gone by the end: count from its handler
+  rec(second).react = [&](Object&) { ++second_heard; };
+  run(3);
+  EXPECT_EQ(rec(shot_a).triggers, std::vector<std::string>{"First"});
+  EXPECT_EQ(rec(shot_b).triggers, std::vector<std::string>{"Second"});
+  // The struck party was switched off before its turn: it hears nothing.
+  EXPECT_TRUE(first_events.triggers.empty());
+  EXPECT_EQ(second_heard, 0);
+  EXPECT_FALSE(first.active_self());
+  EXPECT_EQ(world.find("Second"), nullptr);
+}
+
+TEST_F(PhysicsTest, HandlerThatSwitchesItselfOffHearsNoFurtherContacts) {
+  // One trigger touching three targets at once, and making new colliders
+  // while events are delivered.
+  Object& shot = ball("Shot", {0, 0, 0}, 1.0f, true, true);
+  for (int i = 0; i < 3; ++i) wall("T" + std::to_string(i), {0.5f * i, 0, 0}, {0.5f, 0.5f, 0.5f});
+  int made = 0;
+  rec(shot).react = [&](Object&) {
+    ball("Spark" + std::to_string(made++), {0, 0, 0}, 0.5f, true, true);
+    shot.set_active(false);
+  };
+  run(3);
+  EXPECT_EQ(rec(shot).triggers, std::vector<std::string>{"T0"});
+  EXPECT_EQ(made, 1);
+}
+
+TEST_F(PhysicsTest, OnlyEnabledAndActiveCollidersTakePart) {
+  Object& target = wall("Target", {0, 0, 0}, {1, 1, 1});
+  Object& shot = ball("Shot", {0, 0, 0}, 0.2f, true, true);
+  Recorder& events = rec(shot);
+  target.get<Collider>()->enabled = false;
+  run(2);
+  EXPECT_TRUE(events.triggers.empty());
+  target.get<Collider>()->enabled = true;
+  run(2);
+  EXPECT_EQ(events.triggers.size(), 1u);
+  // A disabled behaviour hears nothing either.
+  events.enabled = false;
+  shot.set_active(false);
+  shot.set_active(true);
+  run(2);
+  EXPECT_EQ(events.triggers.size(), 1u);
+}
+
+TEST_F(PhysicsTest, LinecastFindsTheNearestSolidAlongTheSegment) {
+  Object& near_wall = wall("Near", {3, 0, 0}, {0.5f, 2, 2});
+  wall("Far", {6, 0, 0}, {0.5f, 2, 2});
+  ball("Zone", {1.5f, 0, 0}, 0.5f, false, true);  // triggers never block
+  Object& pillar = capsule("Pillar", {0, 0, 4}, 0.5f, 2, false);
+  Object& self = ball("Self", {0, 0, 0}, 0.5f, true);
+
+  LinecastHit hit;
+  ASSERT_TRUE(world.physics().linecast({0, 0, 0}, {10, 0, 0}, hit, &self));
+  EXPECT_EQ(&hit.collider->object(), &near_wall);
+  EXPECT_NEAR(hit.distance, 2.75f, 1e-4);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-4);
+  // Starting inside a collider does not count as hitting it.
+  EXPECT_EQ(&world.physics().linecast({0, 0, 0}, {10, 0, 0})->object(), &near_wall);
+  EXPECT_EQ(world.physics().linecast({0, 0, 0}, {2, 0, 0}), nullptr);
+  EXPECT_EQ(&world.physics().linecast({0, 0, 8}, {0, 0, 0}, &self)->object(), &pillar);
+  // Over the top of the pillar.
+  EXPECT_EQ(world.physics().linecast({0, 2, 8}, {0, 2, 1}), nullptr);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,89 @@
+// The ghost cloak: the body and gun fade into a shared tinted material and
+// back out of it, one step a frame; and the jump and roll animations.
+#include "platform/world.hpp"
+#include "state/the_variables.hpp"
+#include "trooper/player_controller.hpp"
+
+namespace vx {
+namespace {
+
+constexpr float kFadeStep = 0.015f;
+
+void set_grey(Color& color, float level) { color.r = color.g = color.b = level; }
+
+void dress_tree(Object& root, const std::shared_ptr<Material>& material) {
+  if (auto* renderer = root.get<MeshRenderer>()) renderer->material = material;
+  for (Object* child : root.children()) dress_tree(*child, material);
+}
+
+}  // namespace
+
+void PlayerController::cloak_requests() {
+  if (TheVariables::trooperstatus == 2) {
+    TheVariables::trooperstatus = 3;
+    start_sequence(CloakCharacter());
+  } else if (TheVariables::trooperstatus == 4) {
+    TheVariables::trooperstatus = 5;
+    start_sequence(DeCloakCharacter());
+  }
+}
+
+void PlayerController::dress(const std::shared_ptr<Material>& material) {
+  if (!material) return;
+  if (Object* body = BodyObj.get()) dress_tree(*body, material);
+  if (Object* gun = GunObj.get()) dress_tree(*gun, material);
+}
+
+void PlayerController::show_headset(bool shown) {
+  if (Object* headset = HeadSetObj.get()) headset->set_active(shown);
+}
+
+Sequence PlayerController::CloakCharacter() {
+  if (!cloakMaterial) log_once(kNoCloak, "no cloak material; the cloak does not show");
+  dress(cloakMaterial);
+  show_headset(false);
+  float fade = 1;
+  set_grey(cloakColor, 1);
+  if (cloakMaterial) cloakMaterial->tint = cloakColor;
+  while (fade >= 0.5f) {
+    fade -= kFadeStep;
+    set_grey(cloakColor, fade);
+    if (cloakMaterial) cloakMaterial->tint = cloakColor;
+    co_await next_frame();
+  }
+}
+
+Sequence PlayerController::DeCloakCharacter() {
+  float fade = 0.5f;
+  set_grey(cloakColor, 0.5f);
+  if (cloakMaterial) cloakMaterial->tint = cloakColor;
+  while (fade <= 1) {
+    fade += kFadeStep;
+    set_grey(cloakColor, fade);
+    if (cloakMaterial) cloakMaterial->tint = cloakColor;
+    co_await next_frame();
+    if (fade >= 1) {
+      dress(playermat);
+      show_headset(true);
+    }
+  }
+  TheVariables::trooperstatus = 1;
+}
+
+void PlayerController::Jumping() {
+  if (!on_field("Jumping")) return;
+  if (Animator* a = anim.get()) a->set_trigger("Jump");
+}
+
+void PlayerController::RollForward() {
+  if (!on_field("RollForward")) return;
+  Animator* a = anim.get();
+  if (a == nullptr) return;
+  if (TheVariables::livecamera == 2 && verticalval > 0) {
+    a->set_trigger("RollBackward");
+  } else {
+    a->set_trigger("RollForward");
+  }
+}
+
+}  // namespace vx
