@@ -40,8 +40,11 @@ std::vector<std::string_view> words(std::string_view text) {
   return out;
 }
 
+// A billion seconds is beyond any battle; the limit keeps frame counts exact.
+constexpr double kMostSeconds = 1e9;
+
 bool parse_seconds(std::string_view text, double* seconds, std::string* error) {
-  if (!parse_real(text, seconds) || *seconds < 0) {
+  if (!parse_real(text, seconds) || *seconds < 0 || *seconds > kMostSeconds) {
     *error = "\"" + std::string(text) + "\" is not a number of seconds";
     return false;
   }

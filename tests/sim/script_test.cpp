@@ -97,6 +97,7 @@ TEST(ScriptTest, AMistakeNamesItsLine) {
       {"wait 1\njump 3\n", 2, "unknown command \"jump\""},
       {"wait soon", 1, "is not a number of seconds"},
       {"wait -1", 1, "is not a number of seconds"},
+      {"wait 1e30", 1, "is not a number of seconds"},
       {"wait", 1, "wait takes a number of seconds"},
       {"frames 2.5", 1, "is not a number of frames"},
       {"frames -2", 1, "is not a number of frames"},
