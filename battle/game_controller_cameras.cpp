@@ -40,9 +40,15 @@ void GameController::OpenLargeMap() {
 }
 
 void GameController::CloseLargeMap() {
-  show_small_map(true);
-  world().set_time_scale(1);
-  if (AudioSource* music = gameaudio.get()) music->resume();
+  // A battle paused while the map was open (or opened over the pause popup)
+  // stays frozen, with its music and small map as the pause left them,
+  // until it is resumed.
+  const bool paused = TheVariables::status == "Paused";
+  if (!paused) {
+    show_small_map(true);
+    world().set_time_scale(1);
+    if (AudioSource* music = gameaudio.get()) music->resume();
+  }
   play_button_click();
   if (Object* map = largemap.get()) map->set_active(false);
 }

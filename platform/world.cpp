@@ -195,9 +195,16 @@ void World::flush_destroyed() {
   order_.erase(
       std::remove_if(order_.begin(), order_.end(), [](Object* o) { return o->destroy_pending(); }),
       order_.end());
+  // A root below another destroyed root goes with it; drop such roots
+  // before anything is freed, so no freed object is looked at again.
+  roots.erase(std::remove_if(roots.begin(), roots.end(),
+                             [](Object* r) {
+                               for (Object* p = r->parent_; p != nullptr; p = p->parent_)
+                                 if (p->destroy_pending_) return true;
+                               return false;
+                             }),
+              roots.end());
   for (Object* root : roots) {
-    // A root may sit below another destroyed root that is already gone.
-    if (!alive(root->id())) continue;
     if (Object* parent = root->parent_; parent != nullptr && !parent->destroy_pending_) {
       auto& siblings = parent->children_;
       siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());

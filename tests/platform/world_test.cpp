@@ -304,3 +304,38 @@ TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(WorldDestroyTest, ChildAndAncestorDestroyedInOneFrameInEitherOrder) {
+  for (bool child_first : {true, false}) {
+    World world{1};
+    Object& screen = world.create("Screen");
+    Object& middle = world.create("Middle", &screen);
+    Object& leaf = world.create("Leaf", &middle);
+    Object& keep = world.create("Keep");
+    struct Doomer : Behaviour {
+      std::vector<ObjectRef> doomed;
+      void update() override {
+        for (auto& d : doomed)
+          if (Object* o = d.get()) world().destroy(*o);
+      }
+    };
+    auto& d = keep.add<Doomer>();
+    if (child_first) {
+      d.doomed = {ObjectRef(leaf), ObjectRef(screen)};
+    } else {
+      d.doomed = {ObjectRef(screen), ObjectRef(leaf)};
+    }
+    world.step(1.0 / 60.0);
+    EXPECT_EQ(world.find("Leaf"), nullptr);
+    EXPECT_EQ(world.find("Middle"), nullptr);
+    EXPECT_EQ(world.find("Screen"), nullptr);
+    EXPECT_NE(world.find("Keep"), nullptr);
+    EXPECT_EQ(world.object_count(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,24 @@
+#pragma once
+// A pickup that adds Laserval laser shots. It lies in the
+// battle zone until the trooper walks into it; the counter "LaserTxt"
+// shows the new charges.
+
+#include <string>
+
+#include "platform/behaviour.hpp"
+#include "platform/ref.hpp"
+#include "platform/ui.hpp"
+
+namespace vx {
+
+class PowerUpLaser : public Behaviour {
+ public:
+  int Laserval = 0;
+  Ref<Text> text;
+  std::string thesound;
+
+  void trigger_entered(Collider& other) override;
+  const Operations& operations() const override;
+};
+
+}  // namespace vx

@@ -1,0 +1,163 @@
+// The power-ups in the real battle screen, opened through the application:
+// the HUD buttons by taps, the pickups and generators on the battle ground,
+// and effects that outlive the trooper who started them.
+#include <gtest/gtest.h>
+
+#include "content/application.hpp"
+#include "platform/memory_store.hpp"
+#include "platform/world.hpp"
+#include "powerups/health_generator.hpp"
+#include "powerups/power_up_generator.hpp"
+#include "powerups/power_ups.hpp"
+#include "scenes/scene_controller.hpp"
+#include "state/the_variables.hpp"
+#include "trooper/player_controller.hpp"
+
+namespace vx {
+namespace {
+
+using V = TheVariables;
+constexpr double kFrame = 1.0 / 60.0;
+
+class BattleHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_the_variables();
+    start_application(world, store);
+    run(1.1);
+    V::squad = {0, 1, 2};
+    V::squadstatus = {1, 1, 1};
+    V::guide = 0;
+    world.find("SceneController")->get<SceneController>()->GameScene();
+    run(0.3);
+    ASSERT_EQ(V::status, "Playing");
+    ASSERT_NE(trooper(), nullptr);
+    power = world.find("Canvas")->get<PowerUps>();
+    ASSERT_NE(power, nullptr);
+  }
+  void run(double seconds) {
+    int frames = static_cast<int>(seconds * 60 + 0.5);
+    for (int i = 0; i < frames; ++i) world.step(kFrame);
+  }
+  void tap(const char* control) {
+    Object* o = world.find(control);
+    ASSERT_NE(o, nullptr) << control;
+    Vec2 at = o->get<Button>()->rect().center();
+    world.input().set_pointer(at, true);
+    world.step(kFrame);
+    world.input().set_pointer(at, false);
+    world.step(kFrame);
+  }
+  Object* trooper() { return world.find_with_tag("Player"); }
+  PlayerController* control() { return trooper()->get<PlayerController>(); }
+  Image& look(const char* button) { return *world.find(button)->get<Image>(); }
+  std::string counter(const char* name) { return world.find(name)->get<Text>()->text; }
+
+  World world{11};
+  MemoryStore store;
+  PowerUps* power = nullptr;
+};
+
+TEST_F(BattleHudTest, TheButtonsReachThePowerUps) {
+  EXPECT_EQ(power->player.get(), trooper());
+  control()->TakeDamage(60);
+  tap("HealthBtn");
+  EXPECT_EQ(V::life, 40 + power->Healthval);
+  EXPECT_EQ(V::health, 0);
+  EXPECT_EQ(counter("HealthTxt"), "0");
+  EXPECT_EQ(world.find("HealthBtnLabel")->get<Text>()->text, "Health");
+
+  tap("ShieldBtn");
+  EXPECT_EQ(V::trooperstatus, 6);
+  Object* shield = control()->shield.get();
+  ASSERT_NE(shield, nullptr);
+  EXPECT_TRUE(shield->active_self());
+  EXPECT_EQ(world.find_with_tag("shield"), shield);
+  run(power->ShieldTime + 0.5);
+  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_FALSE(shield->active_self());
+
+  tap("LaserBtn");
+  EXPECT_EQ(V::weapontype, "laser");
+  EXPECT_EQ(look("LaserBtn").sprite, power->BtnFill);
+}
+
+TEST_F(BattleHudTest, JumpAndRollButtonsProtectTheTrooperBriefly) {
+  for (const char* button : {"ActionsRightJumpBtn", "ActionsRightRollBtn"}) {
+    tap(button);
+    EXPECT_EQ(V::trooperstatus, 6) << button;
+    run(0.8);
+    EXPECT_EQ(V::trooperstatus, 1) << button;
+  }
+}
+
+TEST_F(BattleHudTest, TheGroundHoldsPickupsAndGeneratorsHaveMadeTheirFirst) {
+  std::vector<Object*> pickups = world.find_all_with_tag("PowerUp");
+  int generators = 0;
+  for (Object* o : world.objects())
+    if (o->get<PowerUpGenerator>() != nullptr || o->get<HealthGenerator>() != nullptr) {
+      ++generators;
+      Vec3 at = o->position();
+      EXPECT_TRUE(at.x > 0 && at.x < 40 && at.z > 0 && at.z < 40) << o->name;
+    }
+  EXPECT_GE(generators, 1);
+  // One from each generator, and those lying there from the start.
+  EXPECT_GT(static_cast<int>(pickups.size()), generators);
+  for (Object* p : pickups) {
+    Vec3 at = p->position();
+    EXPECT_TRUE(at.x > 0 && at.x < 40 && at.z > 0 && at.z < 40) << p->name;
+    EXPECT_EQ(p->parent(), nullptr) << p->name;
+  }
+}
+
+TEST_F(BattleHudTest, WalkingIntoAPickupRaisesItsCounter) {
+  Object* laser = world.find("LaserPickup");
+  ASSERT_NE(laser, nullptr);
+  std::size_t before = world.find_all_with_tag("PowerUp").size();
+  Vec3 at = laser->position();
+  trooper()->set_position({at.x, 0.1f, at.z});
+  run(0.1);
+  EXPECT_GT(V::laser, 20);
+  EXPECT_EQ(counter("LaserTxt"), std::to_string(V::laser));
+  EXPECT_EQ(world.find_all_with_tag("PowerUp").size(), before - 1);
+}
+
+TEST_F(BattleHudTest, LeavingTheBattleTakesTheGeneratedPickupsAlong) {
+  tap("PauseBtn");
+  run(0.05);
+  tap("PopupLeaveBtn");
+  run(1.8);
+  ASSERT_EQ(V::currentscene, "main");
+  EXPECT_TRUE(world.find_all_with_tag("PowerUp").empty());
+}
+
+TEST_F(BattleHudTest, TheNextTrooperTakesTheFieldWithTheNormalGun) {
+  tap("LaserBtn");
+  ASSERT_EQ(V::weapontype, "laser");
+  control()->TakeDamage(500);
+  run(3.2);
+  ASSERT_EQ(V::status, "Playing");
+  EXPECT_EQ(trooper()->name, "Venom");
+  EXPECT_EQ(power->player.get(), trooper());
+  EXPECT_EQ(V::weapontype, "normal");
+  EXPECT_EQ(look("LaserBtn").sprite, power->BtnBorder);
+  EXPECT_FLOAT_EQ(look("LaserBtn").color.a, 1);
+}
+
+TEST_F(BattleHudTest, ASpeedBoostEndsOnTheSuccessorOfAFallenTrooper) {
+  float first_speed = control()->speed;
+  tap("SpeedBtn");
+  EXPECT_FLOAT_EQ(control()->speed, first_speed * 1.75f);
+  control()->TakeDamage(500);
+  run(3.2);
+  ASSERT_EQ(trooper()->name, "Venom");
+  float own_speed = control()->speed;
+  ASSERT_NE(own_speed, first_speed);
+  EXPECT_TRUE(power->isSpeed);
+  run(power->SpeedTime + 0.5 - 3.2 + 0.1);
+  EXPECT_FALSE(power->isSpeed);
+  EXPECT_FLOAT_EQ(control()->speed, first_speed);
+}
+
+}  // namespace
+}  // namespace vx
