@@ -37,11 +37,11 @@ void build_status_bar(Object& canvas, GameController& controller) {
   ui::text(canvas, "DestroyLbl", "Destroyed", {0, 0}, {120, 26}, {75, 62}, 20).align =
       Text::Align::left;
   controller.destroycount =
-      Ref<Text>(ui::text(canvas, "DestroyCount", "0", {0, 0}, {70, 26}, {170, 62}, 22));
+      Ref<Text>(ui::text(canvas, "DestroyCounter", "0", {0, 0}, {70, 26}, {170, 62}, 22));
   ui::text(canvas, "ActiveLbl", "Remaining", {0, 0}, {120, 26}, {255, 62}, 20).align =
       Text::Align::left;
   controller.activecount =
-      Ref<Text>(ui::text(canvas, "ActiveCount", "100", {0, 0}, {70, 26}, {345, 62}, 22));
+      Ref<Text>(ui::text(canvas, "ActiveCounter", "100", {0, 0}, {70, 26}, {345, 62}, 22));
 
   Ref<Image>* icons[3] = {&controller.Squadicon1, &controller.Squadicon2, &controller.Squadicon3};
   Ref<Image>* frames[3] = {&controller.Squadiconstatus1, &controller.Squadiconstatus2,

@@ -1,14 +1,48 @@
 #include "content/intro_screen.hpp"
 
 #include "content/menu_figures.hpp"
+#include "content/pooler.hpp"
 #include "content/ui_kit.hpp"
 #include "frontend/intro_controller.hpp"
+#include "frontend/intro_marine.hpp"
+#include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
 
 namespace vx {
 namespace {
+
+void add_drovak_parts(Object& root) {
+  struct Part {
+    const char* name;
+    MeshRenderer::Mesh mesh;
+    Vec3 offset, size;
+    Color color;
+  };
+  const Part parts[] = {
+      {"Hull", MeshRenderer::Mesh::box, {0, 1.0f, 0}, {0.9f, 0.9f, 0.7f}, {0.55f, 0.1f, 0.1f, 1}},
+      {"Legs", MeshRenderer::Mesh::box, {0, 0.3f, 0}, {0.7f, 0.6f, 0.5f}, {0.2f, 0.2f, 0.22f, 1}},
+      {"Eye",
+       MeshRenderer::Mesh::sphere,
+       {0, 1.3f, 0.35f},
+       {0.25f, 0.25f, 0.1f},
+       {1, 0.8f, 0.1f, 1}},
+      {"Cannon",
+       MeshRenderer::Mesh::cylinder,
+       {0.2f, 1.1f, 0.45f},
+       {0.15f, 0.15f, 0.5f},
+       {0.15f, 0.15f, 0.15f, 1}},
+  };
+  for (const Part& p : parts) {
+    Object& o = root.world().create(p.name, &root);
+    o.local_position = p.offset;
+    auto& r = o.add<MeshRenderer>();
+    r.mesh = p.mesh;
+    r.size = p.size;
+    r.material->color = p.color;
+  }
+}
 
 void build(Object& root) {
   World& w = root.world();
@@ -26,12 +60,31 @@ void build(Object& root) {
   mesh.size = {40, 0.1f, 40};
   mesh.material->color = {0.25f, 0.22f, 0.2f, 1};
 
+  build_pooler(root);
+  ObjectRef walkers[3];
   for (int i = 0; i < 3; ++i) {
     Object& walker = w.create("IntroWalker" + std::to_string(i + 1), &root);
     walker.local_position = {-3.0f + 3.0f * static_cast<float>(i), 0,
                              -4.0f - static_cast<float>(i)};
     add_figure_parts(walker, roster_colors(i * 3));
     walker.add<IntroWalking>().speed = 0.6f + 0.1f * static_cast<float>(i);
+    walkers[i] = ObjectRef(walker);
+  }
+
+  // Two Drovaks ahead of the walkers fire at them.
+  for (int i = 0; i < 2; ++i) {
+    Object& drovak = w.create("IntroDrovak" + std::to_string(i + 1), &root);
+    drovak.local_position = {-4.0f + 8.0f * static_cast<float>(i), 0, 8};
+    drovak.local_rotation = Quat::yaw(180);
+    drovak.add<Animator>();
+    drovak.add<AudioSource>().clip = "drovak_shot";
+    add_drovak_parts(drovak);
+    Object& muzzle = w.create("IntroMuzzle", &drovak);
+    muzzle.local_position = {0.2f, 1.1f, 0.7f};
+    auto& marine = drovak.add<IntroMarine>();
+    marine.firerate = 1.5f + static_cast<float>(i);
+    marine.gunPosition = ObjectRef(muzzle);
+    marine.player = walkers[i * 2];
   }
 
   Object& canvas = w.create("IntroCanvas", &root);

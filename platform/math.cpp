@@ -69,6 +69,28 @@ Vec3 operator*(Quat q, Vec3 v) {
   return v + t * q.w + cross(u, t);
 }
 
+Quat slerp(Quat a, Quat b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  // q and -q are the same rotation: take the one on a's side of the sphere.
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  float wa = 1 - t;
+  float wb = t;
+  // Nearly equal rotations: the linear blend is exact enough and avoids
+  // dividing by a vanishing sine.
+  if (d < 0.9995f) {
+    float theta = std::acos(d);
+    float s = std::sin(theta);
+    wa = std::sin((1 - t) * theta) / s;
+    wb = std::sin(t * theta) / s;
+  }
+  Quat r{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
+  return r.normalized();
+}
+
 float wrap_degrees(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;

@@ -89,6 +89,10 @@ struct Quat {
   friend bool operator==(Quat a, Quat b) = default;
 };
 
+// Spherical interpolation from a to b along the shorter arc; t is clamped
+// to 0..1.
+Quat slerp(Quat a, Quat b, float t);
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(Color a, Color b) = default;

@@ -143,8 +143,8 @@ struct BattleRig {
     far->add<AudioListener>();
     far->add<SceneryFader>();
     c.camera = ObjectRef(far);
-    destroyed = &text(root, "DestroyCount");
-    remaining = &text(root, "ActiveCount");
+    destroyed = &text(root, "DestroyCounter");
+    remaining = &text(root, "ActiveCounter");
     title = &text(root, "TitleTxt");
     won = &text(root, "WonGameTxt");
     c.destroycount = Ref<Text>(destroyed);

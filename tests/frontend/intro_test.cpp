@@ -3,11 +3,14 @@
 
 #include "content/application.hpp"
 #include "frontend/intro_controller.hpp"
+#include "frontend/intro_marine.hpp"
 #include "platform/audio.hpp"
 #include "platform/memory_store.hpp"
+#include "platform/physics.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/the_variables.hpp"
+#include "trooper/pools.hpp"
 
 namespace vx {
 namespace {
@@ -99,6 +102,43 @@ TEST_F(IntroTest, WalkersMoveAlongTheirFacing) {
   Vec3 moved = walker.position() - before;
   EXPECT_NEAR(moved.z, walking.speed * 1.0f, 0.05f);
   EXPECT_NEAR(moved.x, 0, 1e-4f);
+}
+
+TEST_F(IntroTest, DrovakVolleysComeInTheirWindowsAndBulletsReturnAfterThreeSeconds) {
+  IntroMarine& marine = *world.find("IntroDrovak1")->get<IntroMarine>();
+  PoolerMarineBullet& pool = *world.find_with_tag("pooler")->get<PoolerMarineBullet>();
+  std::vector<double> volleys;
+  int previous = 0;
+  double first_shot_at = -1;
+  ObjectRef first_bullet;
+  while (world.time().time - started < 30) {
+    world.step(kFrame);
+    if (marine.enemyaction == 2 && previous == 0) volleys.push_back(world.time().time - started);
+    previous = marine.enemyaction;
+    if (!first_bullet) {
+      for (const ObjectRef& b : pool.MarineBulletObjects)
+        if (b && b->active_self()) {
+          first_bullet = b;
+          first_shot_at = world.time().time;
+          Body* body = b->get<Body>();
+          ASSERT_NE(body, nullptr);
+          EXPECT_NEAR(body->velocity.length(), 6.0f, 1e-4f);
+        }
+    } else if (first_shot_at > 0 && !first_bullet->active_self()) {
+      EXPECT_LE(world.time().time - first_shot_at, 3.0 + 2 * kFrame);
+      first_shot_at = 0;  // checked
+    }
+  }
+  ASSERT_GE(volleys.size(), 3u);
+  const double f = marine.firerate;
+  EXPECT_GE(volleys[0], f + 2 - 2 * kFrame);
+  EXPECT_LE(volleys[0], f + 5 + 2 * kFrame);
+  for (std::size_t i = 1; i < volleys.size(); ++i) {
+    double gap = volleys[i] - volleys[i - 1];
+    EXPECT_GE(gap, f + 1 - 2 * kFrame) << i;
+    EXPECT_LE(gap, f + 4 + 2 * kFrame) << i;
+  }
+  EXPECT_EQ(first_shot_at, 0) << "the first bullet never went back to its pool";
 }
 
 }  // namespace

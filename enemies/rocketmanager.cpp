@@ -1,0 +1,54 @@
+#include "enemies/rocketmanager.hpp"
+
+#include "enemies/hit_receivers.hpp"
+#include "platform/audio.hpp"
+#include "platform/object.hpp"
+#include "platform/physics.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+namespace {
+
+void set_active(const ObjectRef& part, bool active) {
+  if (Object* o = part.get()) o->set_active(active);
+}
+
+}  // namespace
+
+const Operations& rocketmanager::operations() const {
+  static const Operations ops = Operations::of<rocketmanager>(
+      "rocketmanager", {{"resetbullet", &rocketmanager::resetbullet}});
+  return ops;
+}
+
+void rocketmanager::collision_entered(const Collision& collision) {
+  Object* hit_party = contact_party(collision);
+  if (hit_party == nullptr) return;
+  Object& hit = *hit_party;
+  if (hit.tag == "PowerUp" || hit.tag == "shield" || hit.tag == "Player") return;
+  if (status == 0) {
+    if (AudioSource* sound = object().get<AudioSource>()) sound->play();
+    if (Body* body = object().get<Body>()) body->velocity = {};
+    set_active(bullet, false);
+    set_active(explosion, true);
+    invoke("resetbullet", explosiontime);
+    status = 1;
+  }
+  if (hit.tag == "Enemy") damage_drovak(hit, impact);
+}
+
+void rocketmanager::update() {
+  if (status != 1 || explosiontime <= 0) return;
+  if (Collider* sphere = object().get<Collider>())
+    sphere->radius += explosionrange / explosiontime * world().time().delta;
+}
+
+void rocketmanager::resetbullet() {
+  status = 0;
+  if (Collider* sphere = object().get<Collider>()) sphere->radius = kFlyingRadius;
+  set_active(explosion, false);
+  set_active(bullet, true);
+  object().set_active(false);
+}
+
+}  // namespace vx

@@ -1,0 +1,177 @@
+// The designers' content for the Drovaks: the templates of each quadrant,
+// the battle ground they enter, and the projectiles and explosions.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/game_controller.hpp"
+#include "content/battle_ground.hpp"
+#include "enemies/destroy_by_contact2.hpp"
+#include "enemies/destroy_by_contact3.hpp"
+#include "enemies/destroy_by_time2.hpp"
+#include "enemies/rocketmanager.hpp"
+#include "platform/animator.hpp"
+#include "platform/audio.hpp"
+#include "platform/render.hpp"
+#include "tests/enemies/battle_fixture.hpp"
+
+namespace vx::testing {
+namespace {
+
+class DrovakContentTest : public BattleFixture {
+ protected:
+  GameController& ground() {
+    Object& root = world.create("Screen");
+    auto& c = root.add<GameController>();
+    c.enabled = false;
+    build_battle_ground(root, c);
+    return c;
+  }
+};
+
+std::set<std::string> part_names(const Object& o) {
+  std::set<std::string> names;
+  for (Object* child : o.children())
+    if (child->get<MeshRenderer>() != nullptr) names.insert(child->name);
+  return names;
+}
+
+TEST_F(DrovakContentTest, EachQuadrantListsItsTypesInOrder) {
+  GameController& c = ground();
+  const std::vector<Prefab>* lists[4] = {&c.enemies1, &c.enemies2, &c.enemies3, &c.enemies4};
+  for (int q = 1; q <= 4; ++q) {
+    const auto& list = *lists[q - 1];
+    ASSERT_GE(list.size(), 2u) << q;
+    std::set<std::set<std::string>> looks;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      SCOPED_TRACE(list[k].name);
+      Object& o = world.instantiate(list[k], {10, 0, 10}, Quat{});
+      const auto* mind = o.get<EnemyController>();
+      ASSERT_NE(mind, nullptr);
+      EXPECT_EQ(o.tag, "Enemy");
+      EXPECT_EQ(mind->zone, q);
+      EXPECT_EQ(mind->id, static_cast<int>(k) + 1);
+      // The rectangle holds its whole quadrant.
+      const float x0 = (q == 2 || q == 4) ? 20.0f : 0.0f;
+      const float z0 = (q >= 3) ? 20.0f : 0.0f;
+      EXPECT_LE(mind->minX, x0);
+      EXPECT_GE(mind->maxX, x0 + 20);
+      EXPECT_LE(mind->minZ, z0);
+      EXPECT_GE(mind->maxZ, z0 + 20);
+      EXPECT_GT(mind->speed, 0);
+      EXPECT_GT(mind->firerate, 1.0f);  // a volley lasts 1 s
+      ASSERT_TRUE(mind->gunPosition);
+      EXPECT_EQ(mind->gunPosition->parent(), &o);
+      EXPECT_NE(o.get<NavAgent>(), nullptr);
+      EXPECT_NE(o.get<Animator>(), nullptr);
+      EXPECT_NE(o.get<AudioSource>(), nullptr);
+      EXPECT_GT(o.get<EnemyHealth>()->startingHealth, 0);
+      EXPECT_FALSE(o.get<EnemyHealth>()->deathClip.empty());
+      const Collider* capsule = o.get<Collider>();
+      ASSERT_NE(capsule, nullptr);
+      EXPECT_EQ(capsule->shape, Collider::Shape::capsule);
+      EXPECT_FALSE(capsule->is_trigger);
+      // The muzzle stands clear of the Drovak's own body.
+      EXPECT_GT(capsule->signed_distance(mind->gunPosition->position()), 0.15f);
+      looks.insert(part_names(o));
+      world.destroy(o);
+    }
+    EXPECT_EQ(looks.size(), list.size()) << "types of quadrant " << q << " look alike";
+  }
+}
+
+TEST_F(DrovakContentTest, SpawnPointsLieInTheirQuadrantOnOpenGround) {
+  GameController& c = ground();
+  step();
+  const std::vector<ObjectRef>* lists[4] = {&c.spawnPoints1, &c.spawnPoints2, &c.spawnPoints3,
+                                            &c.spawnPoints4};
+  std::vector<const Collider*> scenery;
+  for (Object* o : world.objects())
+    if (o->tag == "Scenery") scenery.push_back(o->get<Collider>());
+  ASSERT_FALSE(scenery.empty());
+  for (int q = 1; q <= 4; ++q) {
+    ASSERT_FALSE(lists[q - 1]->empty());
+    for (const ObjectRef& p : *lists[q - 1]) {
+      SCOPED_TRACE(p->name);
+      const Vec3 at = p->position();
+      EXPECT_EQ(quadrant_of(at.x, at.z), q);
+      EXPECT_TRUE(world.navigation().walkable(at));
+      for (const Collider* s : scenery)
+        EXPECT_GT(s->signed_distance(at + Vec3{0, 0.9f, 0}), 0.8f) << s->object().name;
+    }
+  }
+  // The trooper's first place is open too.
+  EXPECT_TRUE(world.navigation().walkable({15, 0, 24}));
+  for (const Collider* s : scenery) EXPECT_GT(s->signed_distance({15, 0.9f, 24}), 1.5f);
+}
+
+TEST_F(DrovakContentTest, SceneryIsStaticSolidAndTallPiecesFade) {
+  ground();
+  int walls = 0;
+  for (Object* o : world.objects()) {
+    if (o->tag != "Scenery") continue;
+    SCOPED_TRACE(o->name);
+    const Collider* c = o->get<Collider>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->is_trigger);
+    EXPECT_EQ(c->attached_body(), nullptr);
+    const MeshRenderer* mesh = o->get<MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    // Taller than a Drovak's muzzle: stops shots; above a head: fadeable.
+    EXPECT_GT(c->size.y, 1.2f);
+    EXPECT_EQ(mesh->fadeable, c->size.y > 2.0f);
+    if (c->size.y > 2.9f) ++walls;
+  }
+  EXPECT_EQ(walls, 4);  // the field is closed all round
+}
+
+TEST_F(DrovakContentTest, ProjectilesCarryTheirContactBehaviours) {
+  struct Case {
+    Prefab prefab;
+    const char* tag;
+    bool trigger;
+    int impact;  // -1: set by the firing Drovak
+  };
+  const Case cases[] = {{squad_bullet_template(), "playershot", false, 25},
+                        {squad_laser_template(), "playershot", true, 50},
+                        {squad_rocket_template(), "playershot", false, 100},
+                        {marine_bullet_template(), "bullet", false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefab.name);
+    Object& o = world.instantiate(c.prefab);
+    EXPECT_EQ(o.tag, c.tag);
+    ASSERT_NE(o.get<Body>(), nullptr);
+    EXPECT_FALSE(o.get<Body>()->kinematic);
+    ASSERT_NE(o.get<Collider>(), nullptr);
+    EXPECT_EQ(o.get<Collider>()->is_trigger, c.trigger);
+    int impact = 0;
+    if (auto* b2 = o.get<DestroyByContact2>()) impact = b2->impact;
+    if (auto* b3 = o.get<DestroyByContact3>()) {
+      impact = b3->impact;
+      ASSERT_TRUE(b3->bullet && b3->explosion);
+      EXPECT_TRUE(b3->bullet->active_self());
+      EXPECT_FALSE(b3->explosion->active_self());
+      EXPECT_GT(b3->explosiontime, 0);
+    }
+    if (auto* r = o.get<rocketmanager>()) {
+      impact = r->impact;
+      EXPECT_FLOAT_EQ(o.get<Collider>()->radius, 0.3f);
+      EXPECT_GT(r->explosionrange, 0);
+    }
+    if (c.impact >= 0) {
+      EXPECT_EQ(impact, c.impact);
+    }
+    EXPECT_NE(impact, 0);
+  }
+  for (const Prefab& p : {marine_explosion_template(), marine_explosion_template2()}) {
+    Object& o = world.instantiate(p);
+    ASSERT_NE(o.get<DestroyByTime2>(), nullptr) << p.name;
+    EXPECT_GT(o.get<DestroyByTime2>()->lifetime, 0);
+    EXPECT_EQ(o.get<Collider>(), nullptr) << "explosions of Drovaks hurt nobody";
+  }
+}
+
+}  // namespace
+}  // namespace vx::testing
