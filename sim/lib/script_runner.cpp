@@ -40,7 +40,11 @@ ScriptRunner::ScriptRunner(World& world, Script script, EventWriter& events, int
       script_(std::move(script)),
       events_(events),
       fps_(fps),
-      last_status_(TheVariables::status) {}
+      last_status_(TheVariables::status) {
+  world_.on_frame_part = [this] { report_status(); };
+}
+
+ScriptRunner::~ScriptRunner() { world_.on_frame_part = nullptr; }
 
 std::int64_t ScriptRunner::frames_for(double seconds) const {
   return static_cast<std::int64_t>(std::llround(seconds * fps_));

@@ -14,6 +14,8 @@
 // Commands that take no time (press, set, print, ...) run before the frame;
 // wait, frames, until and key hold the script for frames. The first failed
 // expect or until, or a command that cannot be carried out, stops the script.
+// The battle status is watched after every part of a frame, so a status set
+// in one part and consumed in a later one ("PlayerDead") is reported too.
 
 #include <cstdint>
 #include <string>
@@ -38,6 +40,8 @@ class ScriptRunner {
   // It points into its own script while a command waits.
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
+  // Gives back the world's frame-part hook it took.
+  ~ScriptRunner();
 
   void before_frame();
   void after_frame();

@@ -198,6 +198,38 @@ TEST_F(ScriptRunnerTest, StatusChangesAreReportedWithTheirFrame) {
   EXPECT_EQ(out.str().find("\"value\":\"Paused\"}"), out.str().rfind("\"value\":\"Paused\"}"));
 }
 
+// Sets a request status in one part of the frame that a later part consumes.
+class Requester : public Behaviour {
+ public:
+  void start() override { TheVariables::status = "Starting"; }
+  void fixed_update() override {
+    if (world().time().frame == 3) TheVariables::status = "PlayerDead";
+  }
+};
+
+class Consumer : public Behaviour {
+ public:
+  void update() override {
+    if (TheVariables::status == "Starting") TheVariables::status = "Playing";
+    if (TheVariables::status == "PlayerDead") TheVariables::status = "ReloadingPlayer";
+  }
+};
+
+TEST_F(ScriptRunnerTest, AStatusThatLastsPartOfAFrameIsReported) {
+  Object& o = world.create("Battle");
+  o.add<Consumer>();
+  o.add<Requester>();
+  EXPECT_EQ(play("frames 5\n"), kExitPassed);
+  const char* seen[] = {
+      "{\"frame\":1,\"time\":0.016667,\"event\":\"status\",\"value\":\"Starting\"}\n"
+      "{\"frame\":1,\"time\":0.016667,\"event\":\"status\",\"value\":\"Playing\"}\n",
+      "{\"frame\":3,\"time\":0.05,\"event\":\"status\",\"value\":\"PlayerDead\"}\n"
+      "{\"frame\":3,\"time\":0.05,\"event\":\"status\",\"value\":\"ReloadingPlayer\"}\n"};
+  for (const char* s : seen) EXPECT_TRUE(said(s)) << out.str();
+  // The probe's own change at frame 5 comes after.
+  EXPECT_TRUE(said("{\"frame\":5,\"time\":0.083333,\"event\":\"status\",\"value\":\"Playing\"}"));
+}
+
 TEST_F(ScriptRunnerTest, DumpsTheRecordObjectsAndStore) {
   Object& enemy = world.create("Drovak");
   enemy.tag = "Enemy";

@@ -98,10 +98,9 @@ TEST_F(SimulatorBattleTest, PauseStopsGameTimeAndResumeGoesOn) {
   EXPECT_EQ(times[0], times[1]);
   EXPECT_NEAR(std::stod(times[2]) - std::stod(times[1]), 1.0, 0.05);
   EXPECT_EQ(run.values("status"),
-            // "Starting" lasts only within the frame the battle opens in.
-            (std::vector<std::string>{"\"Playing\"", "\"Pausing\"", "\"Paused\"", "\"Resuming\"",
-                                      "\"Playing\"", "\"Pausing\"", "\"Paused\"", "\"Resuming\"",
-                                      "\"Playing\""}));
+            (std::vector<std::string>{"\"Starting\"", "\"Playing\"", "\"Pausing\"", "\"Paused\"",
+                                      "\"Resuming\"", "\"Playing\"", "\"Pausing\"", "\"Paused\"",
+                                      "\"Resuming\"", "\"Playing\""}));
 }
 
 TEST_F(SimulatorBattleTest, TheTrooperMovesWithTheStickAndFires) {
