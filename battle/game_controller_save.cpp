@@ -1,38 +1,145 @@
-// Leaving and resuming a battle. The snapshot written here is only the part
-// of it the record holds; writing the store and capturing the Drovaks come
-// with the battle save itself.
+// Leaving and resuming a battle: the battle save writes the snapshot into
+// the record and, as one batch, into the store; the restore brings the saved
+// Drovaks back and starts play.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "battle/game_controller.hpp"
+#include "enemies/enemy_controller.hpp"
+#include "enemies/enemy_health.hpp"
+#include "platform/log.hpp"
+#include "platform/store.hpp"
 #include "platform/world.hpp"
+#include "state/list_codec.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
+namespace {
+
+using V = TheVariables;
+
+// What the save keeps of one Drovak.
+struct SavedDrovak {
+  int type;
+  int quadrant;
+  float x, z;
+};
+
+// The Drovaks that come back with the battle, from the objects tagged
+// "Enemy" in the engine's order: only as many as the record holds (ten) are
+// looked at; the living ones of the trooper's quadrant come first, then the
+// second pass goes on from the index the first pass reached.
+std::vector<SavedDrovak> capture_drovaks(const std::vector<Object*>& collected, int quadrant) {
+  const std::size_t n = std::min(collected.size(), V::drovakstype.size());
+  std::vector<SavedDrovak> saved;
+  auto take = [&](std::size_t j, bool own_quadrant) {
+    Object& o = *collected[j];
+    const auto* mind = o.get<EnemyController>();
+    const auto* health = o.get<EnemyHealth>();
+    if (mind == nullptr || health == nullptr || health->currentHealth <= 0) return;
+    if ((mind->zone == quadrant) != own_quadrant) return;
+    // A type number below 1 would end the saved list early on the restore.
+    if (mind->id < 1) {
+      log::warning("save: " + o.name + " has type number " + std::to_string(mind->id) +
+                   "; not saved");
+      return;
+    }
+    const Vec3 at = o.position();
+    saved.push_back({mind->id, mind->zone, at.x, at.z});
+  };
+  for (std::size_t j = 0; j < n; ++j) take(j, true);
+  for (std::size_t j = saved.size(); j < n; ++j) take(j, false);
+  return saved;
+}
+
+void write_squad(Store& store) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::string slot = std::to_string(k + 1);
+    store.set_int("VX_Squad" + slot, V::squad[k]);
+    store.set_int("VX_SquadStatus" + slot, V::squadstatus[k]);
+  }
+}
+
+}  // namespace
 
 void GameController::savinggame() {
-  using V = TheVariables;
   // A battle without a destroyed Drovak cannot be resumed.
   if (V::marinekilled == 0) {
     V::status = "NotStarted";
     ResetVariables();
   }
+  const std::vector<Object*> collected = world().find_all_with_tag("Enemy");
+  V::drovaksX = {};
+  V::drovaksZ = {};
+  V::drovakstype = {};
+  V::drovaksnum = {};
   V::weapontype = "normal";
-  if (V::status != "NotStarted")
-    if (Object* t = trooper.get()) {
-      V::tropperX = t->position().x;
-      V::tropperZ = t->position().z;
-      V::tropperRotY = t->euler_angles().y;
-    }
+
+  Store& store = world().store();
+  // A crash in the middle leaves the old snapshot or the new one.
+  StoreBatch batch(store);
+  store.set_int("VX_guide", V::guide);
+  store.set_string("VX_status", V::status);
+  store.set_int("VX_life", V::life);
+  write_squad(store);
+
+  Object* field_trooper = trooper.get();
+  if (V::status != "NotStarted" && field_trooper != nullptr) {
+    V::tropperX = field_trooper->position().x;
+    V::tropperZ = field_trooper->position().z;
+    V::tropperRotY = field_trooper->euler_angles().y;
+  }
+  store.set_float("VX_trooperX", V::tropperX);
+  store.set_float("VX_trooperZ", V::tropperZ);
+  store.set_float("VX_trooperRotY", V::tropperRotY);
+  store.set_string("VX_trooperPowerUps",
+                   join_ints(std::array<int, 7>{V::health, V::speed, V::shield, V::laser, V::rocket,
+                                                V::grenade, V::ghost}));
+  store.set_string("VX_drovaksadded", join_ints(std::array<int, 5>{
+                                          V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
+                                          V::marinecountQ4, V::marinekilled}));
+
+  const int quadrant = field_trooper != nullptr
+                           ? quadrant_of(field_trooper->position().x, field_trooper->position().z)
+                           : 0;
+  std::vector<int> types, quadrants;
+  std::vector<float> xs, zs;
+  for (const SavedDrovak& d : capture_drovaks(collected, quadrant)) {
+    const std::size_t k = types.size();
+    V::drovakstype[k] = d.type;
+    V::drovaksnum[k] = d.quadrant;
+    V::drovaksX[k] = d.x;
+    V::drovaksZ[k] = d.z;
+    types.push_back(d.type);
+    quadrants.push_back(d.quadrant);
+    xs.push_back(d.x);
+    zs.push_back(d.z);
+  }
+  store.set_string("VX_drovakstype", join_ints(types));
+  store.set_string("VX_drovaksnum", join_ints(quadrants));
+  store.set_string("VX_drovaksX", join_floats(xs));
+  store.set_string("VX_drovaksZ", join_floats(zs));
 }
 
 void GameController::loadsavedgame() {
-  using V = TheVariables;
   const std::vector<Prefab>* lists[4] = {&enemies1, &enemies2, &enemies3, &enemies4};
   for (std::size_t i = 0; i < V::drovakstype.size(); ++i) {
-    int type = V::drovakstype[i];
+    const int type = V::drovakstype[i];
     if (type < 1) break;
-    int quadrant = V::drovaksnum[i];
-    if (quadrant < 1 || quadrant > 4) continue;
+    const int quadrant = V::drovaksnum[i];
+    if (quadrant < 1 || quadrant > 4) {
+      log::warning("restore: saved Drovak " + std::to_string(i) + " has quadrant " +
+                   std::to_string(quadrant) + "; skipped");
+      continue;
+    }
     const std::vector<Prefab>& templates = *lists[quadrant - 1];
-    if (static_cast<std::size_t>(type) > templates.size()) continue;
+    if (static_cast<std::size_t>(type) > templates.size()) {
+      log::warning("restore: saved Drovak " + std::to_string(i) + " has type " +
+                   std::to_string(type) + " but quadrant " + std::to_string(quadrant) + " has " +
+                   std::to_string(templates.size()) + " templates; skipped");
+      continue;
+    }
     world().instantiate(templates[static_cast<std::size_t>(type - 1)],
                         {V::drovaksX[i], 1.0f, V::drovaksZ[i]}, Quat::identity());
   }

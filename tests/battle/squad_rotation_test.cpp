@@ -44,6 +44,49 @@ TEST(SquadRotationTest, IconFramesFollowTheSquad) {
   }
 }
 
+TEST(SquadRotationTest, ResetPlayerStatsRaisesChargesToTheirFloorsOnly) {
+  struct Case {
+    int before;
+    int small_charge;  // health, speed, shield, grenade, ghost
+    int laser;
+    int rocket;
+  };
+  const Case cases[] = {{-3, 1, 20, 2},   {0, 1, 20, 2},    {1, 1, 20, 2},   {2, 2, 20, 2},
+                        {19, 19, 20, 19}, {20, 20, 20, 20}, {35, 35, 35, 35}};
+  for (const Case& c : cases) {
+    BattleRig rig;
+    rig.open();
+    V::life = -20;
+    V::health = V::speed = V::shield = V::grenade = V::ghost = c.before;
+    V::laser = V::rocket = c.before;
+    V::marinekilled = 4;
+    rig.controller->ResetPlayerStats();
+    EXPECT_EQ(V::life, 100) << c.before;
+    for (int charge : {V::health, V::speed, V::shield, V::grenade, V::ghost})
+      EXPECT_EQ(charge, c.small_charge) << c.before;
+    EXPECT_EQ(V::laser, c.laser) << c.before;
+    EXPECT_EQ(V::rocket, c.rocket) << c.before;
+    EXPECT_EQ(V::marinekilled, 4);
+  }
+}
+
+TEST(SquadRotationTest, ResetGameBoardShowsEachChargeInItsOwnText) {
+  BattleRig rig;
+  rig.open();
+  const char* names[] = {"HealthTxt", "SpeedTxt", "ShieldTxt", "LaserTxt", "RocketTxt", "GhostTxt"};
+  Text* texts[6];
+  for (int i = 0; i < 6; ++i) texts[i] = &rig.world.create(names[i], rig.screen).add<Text>();
+  V::health = 3;
+  V::speed = 4;
+  V::shield = 5;
+  V::laser = 26;
+  V::rocket = 7;
+  V::ghost = 8;
+  rig.controller->ResetGameBoard();
+  const char* shown[] = {"3", "4", "5", "26", "7", "8"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(texts[i]->text, shown[i]) << names[i];
+}
+
 TEST(SquadRotationTest, TheFirstLivingSlotEntersAtTheRecordedPose) {
   BattleRig rig;
   V::squad = {4, 6, 4};
@@ -125,6 +168,56 @@ TEST(SquadRotationTest, AFallenTrooperIsReplacedThreeSecondsLater) {
   EXPECT_TRUE(rig.player()->find_child("CloseCamera")->get<Camera>()->enabled);
   EXPECT_EQ(frames_of(rig),
             (std::array<std::string, 3>{"PlayerDead", "PlayerActive", "PlayerWaiting"}));
+}
+
+// A wall that a camera's fader can fade, standing in the line of sight.
+MeshRenderer& wall(BattleRig& rig, Vec3 at) {
+  Object& o = rig.world.create("Wall", rig.screen);
+  o.set_position(at);
+  auto& r = o.add<MeshRenderer>();
+  r.size = {2, 2, 0.5f};
+  r.fadeable = true;
+  return r;
+}
+
+TEST(SquadRotationTest, TheNextTrooperEntersWithTheSceneryTheLeavingOneFadedGivenBack) {
+  BattleRig rig;
+  V::squadstatus = {1, 1, 1};
+  rig.open();
+  rig.run(0.25);
+  Object* eye = rig.player()->find_child("CloseCamera");
+  eye->local_position = {0, 2, -4};
+  auto* fader = eye->get<SceneryFader>();
+  fader->target = ObjectRef(rig.player());
+  MeshRenderer& behind = wall(rig, {15, 1.5f, 22});
+  fader->apply();
+  ASSERT_FLOAT_EQ(behind.fade, fader->faded_alpha);
+  rig.controller->startzone->set_active(false);
+
+  rig.player()->get<PlayerController>()->TakeDamage(150);
+  rig.run(3.05);
+  ASSERT_EQ(V::trooper, 1);
+  EXPECT_EQ(behind.fade, 1);
+  EXPECT_TRUE(rig.controller->startzone->active_self());
+}
+
+TEST(SquadRotationTest, AReplaySwitchingTheFarFaderOffGivesBackWhatItFaded) {
+  BattleRig rig;
+  V::livecamera = 1;
+  rig.open();
+  rig.run(0.25);
+  rig.far->set_position({15, 3, 16});
+  auto* fader = rig.far->get<SceneryFader>();
+  ASSERT_EQ(fader->target.get(), rig.player());
+  MeshRenderer& between = wall(rig, {15, 2, 20});
+  fader->apply();
+  ASSERT_FLOAT_EQ(between.fade, fader->faded_alpha);
+  V::status = "GameOver";
+  rig.play_control->StatusPlaying();
+  rig.frame(2);
+  ASSERT_EQ(V::status, "Playing");
+  EXPECT_FALSE(fader->enabled);
+  EXPECT_EQ(between.fade, 1);
 }
 
 TEST(SquadRotationTest, AReplayInTheFarViewLeavesBothViewsOffUntilTheNextSwitch) {

@@ -145,6 +145,14 @@ std::vector<Transition> transitions() {
       {"Pausing", Trigger::frame, kills(100), "GameOverWon",
        [](BattleRig& r) { EXPECT_FALSE(r.popup->active_self()); }},
       {"GameOver", Trigger::frame, kills(100), "GameOver", no_check},
+      {"GameOverWon", Trigger::frame, kills(100), "GameOver", no_check},
+      {"Playing", Trigger::frame, kills(99), "Playing", no_check},
+      {"Playing", Trigger::frame,
+       [] {
+         V::marinestotal = 40;
+         V::marinekilled = 41;
+       },
+       "GameOverWon", no_check},
       // Pause button.
       {"Playing", Trigger::pause_button, nothing, "Pausing", no_check},
       {"Paused", Trigger::pause_button, nothing, "Resuming", no_check},
@@ -189,6 +197,73 @@ TEST(StateMachineTest, EveryTransitionWithWhatItDoes) {
     fire(rig, t.trigger);
     EXPECT_EQ(V::status, t.to);
     t.seen(rig);
+  }
+}
+
+TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
+  for (int third : {2, 99}) {
+    BattleRig rig;
+    rig.open();
+    V::life = -7;
+    V::gametype = "Other";
+    V::status = "Playing";
+    V::currentscene = "game";
+    V::shotside = "L";
+    V::marinecount = 9;
+    V::marinecountQ1 = V::marinecountQ2 = V::marinecountQ3 = V::marinecountQ4 = 3;
+    V::marinekilled = 12;
+    V::marinestotalQ1 = V::marinestotalQ2 = V::marinestotalQ3 = V::marinestotalQ4 = 4;
+    V::marinestotal = 16;
+    V::health = V::speed = V::shield = V::grenade = V::ghost = 5;
+    V::laser = 0;
+    V::rocket = 7;
+    V::weapontype = "rocket";
+    V::weaponchange = 1;
+    V::trooper = 6;
+    V::trooperstatus = 3;
+    V::squad = {4, 5, third};
+    V::squadstatus = {0, 0, 0};
+    V::drovaksX = {1, 2, 3};
+    V::drovaksZ = {4, 5, 6};
+    V::drovakstype = {1, 2, 3};
+    V::drovaksnum = {4, 3, 2};
+    V::tropperX = 31;
+    V::tropperZ = 2;
+    V::tropperRotY = 45;
+    V::livecamera = 1;
+
+    rig.controller->ResetVariables();
+
+    SCOPED_TRACE(third);
+    EXPECT_EQ(V::life, 100);
+    EXPECT_EQ(V::marinecount, 0);
+    EXPECT_EQ(V::marinecountQ1 + V::marinecountQ2 + V::marinecountQ3 + V::marinecountQ4, 0);
+    EXPECT_EQ(V::marinekilled, 0);
+    for (int total : {V::marinestotalQ1, V::marinestotalQ2, V::marinestotalQ3, V::marinestotalQ4})
+      EXPECT_EQ(total, 25);
+    EXPECT_EQ(V::marinestotal, 100);
+    for (int charge : {V::health, V::speed, V::shield, V::grenade, V::ghost}) EXPECT_EQ(charge, 1);
+    EXPECT_EQ(V::laser, 20);
+    EXPECT_EQ(V::rocket, 2);
+    EXPECT_EQ(V::weapontype, "normal");
+    EXPECT_EQ(V::weaponchange, 0);
+    EXPECT_EQ(V::trooperstatus, 1);
+    EXPECT_EQ(V::squadstatus, (std::array<int, 3>{1, 1, third == 99 ? 0 : 1}));
+    EXPECT_EQ(V::drovaksX, (std::array<float, 10>{}));
+    EXPECT_EQ(V::drovaksZ, (std::array<float, 10>{}));
+    EXPECT_EQ(V::tropperX, 15.0f);
+    EXPECT_EQ(V::tropperZ, 24.0f);
+    EXPECT_EQ(V::tropperRotY, 0.0f);
+    // Left as they were.
+    EXPECT_EQ(V::gametype, "Other");
+    EXPECT_EQ(V::status, "Playing");
+    EXPECT_EQ(V::currentscene, "game");
+    EXPECT_EQ(V::shotside, "L");
+    EXPECT_EQ(V::trooper, 6);
+    EXPECT_EQ(V::squad, (std::array<int, 3>{4, 5, third}));
+    EXPECT_EQ(V::drovakstype, (std::array<int, 10>{1, 2, 3}));
+    EXPECT_EQ(V::drovaksnum, (std::array<int, 10>{4, 3, 2}));
+    EXPECT_EQ(V::livecamera, 1);
   }
 }
 

@@ -37,6 +37,27 @@ TEST(FiringTest, AtMostOneShotPerFireRate) {
   EXPECT_EQ(rig.active_shots(), static_cast<int>(shot_times.size()));
 }
 
+// Frames of a quarter second keep every time exact, so a shot due exactly
+// at `nextfire` shows whether the wait is strict.
+TEST(FiringTest, AShotWaitsUntilStrictlyAfterNextFire) {
+  TrooperRig rig;
+  rig.make_trooper({15, 0.1f, 24}, 0, true, false);
+  rig.control->firerate = 0.5f;
+  rig.world.input().set_fire_source(true);
+  std::vector<double> shot_times;
+  std::uint32_t plays = rig.audio->play_count();
+  for (int i = 0; i < 7; ++i) {
+    rig.world.step(0.25);
+    if (rig.audio->play_count() != plays) {
+      plays = rig.audio->play_count();
+      shot_times.push_back(rig.world.time().time);
+    }
+  }
+  // 0.75 and 1.5 equal the nextfire set by the shot before: no shot then.
+  EXPECT_EQ(shot_times, (std::vector<double>{0.25, 1.0, 1.75}));
+  EXPECT_EQ(rig.control->nextfire, 2.25f);
+}
+
 TEST(FiringTest, EitherTriggerFires) {
   struct Case {
     bool fire1;
@@ -64,6 +85,9 @@ TEST(FiringTest, MuzzleFollowsTheTroopersStance) {
   for (const Case& c : cases) {
     TrooperRig rig;
     rig.make_trooper({10, 0.1f, 10}, 90);
+    // Muzzles tilted apart, so the shot's rotation tells which one it took.
+    rig.gun_w->local_rotation = Quat::euler(-10, 0, 0);
+    rig.gun_s->local_rotation = Quat::euler(5, 0, 0);
     rig.control->playerstatus = c.playerstatus;
     rig.control->iswalkingback = c.walking_back;
     rig.control->firingbullets();
@@ -71,6 +95,7 @@ TEST(FiringTest, MuzzleFollowsTheTroopersStance) {
     ASSERT_NE(shot, nullptr);
     Object* muzzle = c.from_stand_point ? rig.gun_s : rig.gun_w;
     EXPECT_LT(distance(shot->position(), muzzle->position()), 1e-5f) << c.playerstatus;
+    EXPECT_GT(dot(shot->forward(), muzzle->forward()), 0.99999f) << c.playerstatus;
     // Shots fly along the trooper's facing (here +x) at 5 units a second.
     Vec3 v = shot->get<Body>()->velocity;
     EXPECT_NEAR(v.x, 5, 1e-4f);

@@ -112,6 +112,63 @@ TEST_F(MovementTest, OnlyTheShootingStickHeldLeavesTheTrooperInPlace) {
   }
 }
 
+TEST_F(MovementTest, InputAnglesUseTheirOwnArgumentOrderAndDivisor) {
+  // atan2(v, h) with h and v the negated inputs, over 3.1416 instead of pi.
+  const float half_turn_ratio = 3.14159265f / 3.1416f;
+  struct Case {
+    std::initializer_list<Key> keys;
+    Vec2 move_stick, shoot_stick;  // zero: released
+    float anglemove, angleshoot;
+    bool close_view_too;  // the close view's key turning takes the heading instead
+  };
+  const Case cases[] = {
+      // Keys: the shooting inputs are zeros, atan2(0, 0) = 0.
+      {{Key::Left}, {}, {}, 90, 90, false},
+      {{Key::Down}, {}, {}, 90 - 90 * half_turn_ratio, 90, false},
+      // Sticks: a released stick gives negative zeros.
+      {{}, {}, {1, 0}, 90 + 180 * half_turn_ratio, 90 + 180 * half_turn_ratio, true},
+      {{}, {}, {0, 1}, 90 + 180 * half_turn_ratio, 90 + 90 * half_turn_ratio, true},
+  };
+  for (const Case& c : cases) {
+    for (int view : {1, 2}) {
+      if (view == 2 && !c.close_view_too) continue;
+      TrooperRig r;
+      TheVariables::livecamera = view;
+      r.make_trooper();
+      for (Key k : c.keys) r.world.input().set_key(k, true);
+      if (c.move_stick.length() > 0) r.stick("LeftThumbStick")->hold(c.move_stick);
+      if (c.shoot_stick.length() > 0) r.stick("RightThumbStick")->hold(c.shoot_stick);
+      r.frame();
+      EXPECT_NEAR(r.control->anglemove, c.anglemove, 5e-5f) << view << " " << c.anglemove;
+      EXPECT_NEAR(r.control->angleshoot, c.angleshoot, 5e-5f) << view << " " << c.angleshoot;
+    }
+  }
+}
+
+TEST_F(MovementTest, TheShootingSideChoosesTheTroopersSticks) {
+  for (const char* side : {"R", "L", "x"}) {
+    TrooperRig r;
+    TheVariables::shotside = side;
+    TheVariables::livecamera = 1;
+    r.make_trooper();
+    bool right = std::string(side) == "R";
+    Thumbstick* move = r.stick(right ? "LeftThumbStick" : "RightThumbStick");
+    Thumbstick* shoot = r.stick(right ? "RightThumbStick" : "LeftThumbStick");
+    EXPECT_EQ(r.control->MoveThumbStick, move) << side;
+    EXPECT_EQ(r.control->ShootThumbStick, shoot) << side;
+    // The movement stick pushed right walks toward -x; the shooting stick
+    // held alone leaves the trooper in place.
+    Vec3 before = r.trooper->position();
+    shoot->hold({1, 0});
+    r.frame(3);
+    EXPECT_NEAR(distance(r.trooper->position(), before), 0, 1e-5f) << side;
+    shoot->release();
+    move->hold({1, 0});
+    r.frame(3);
+    EXPECT_LT(r.trooper->position().x, before.x) << side;
+  }
+}
+
 TEST_F(MovementTest, NoInputStandsStillButStillStepsTheBody) {
   rig.make_trooper();
   Vec3 before = rig.trooper->position();
@@ -169,6 +226,26 @@ TEST_F(MovementTest, CloseViewThresholdDeadZoneAndForwardSpeed) {
   float fast_way = fast.trooper->position().z - 20;
   EXPECT_NEAR(fast_way, 10 * 4 * kStep, 1e-4f);
   EXPECT_NEAR(slow_way, fast_way / 2, 1e-4f);
+}
+
+TEST_F(MovementTest, CloseViewDeadZoneBoundsBelongToTheTurn) {
+  // The turn's sign comes from h, its size from the stick's own x.
+  TheVariables::livecamera = 2;
+  struct Case {
+    float h;
+    float turn;  // heading change, degrees
+  };
+  const float full = kStep * 90 * 1.0f * (0.6f * 1.6f);
+  const Case cases[] = {{0.2f, -full}, {0.19f, 0}, {-0.19f, 0}, {-0.2f, full}};
+  for (const Case& c : cases) {
+    TrooperRig r;
+    TheVariables::livecamera = 2;
+    r.make_trooper({20, 0.1f, 20}, 100);
+    r.stick("LeftThumbStick")->hold({0.6f, 0.8f});
+    r.control->Turning(c.h, -0.8f, 0, 0);
+    EXPECT_NEAR(heading_of(*r.trooper), 100 + c.turn, 1e-3f) << c.h;
+    EXPECT_NEAR(r.control->anglemove, 100, 1e-3f) << c.h;  // taken also in the dead zone
+  }
 }
 
 TEST_F(MovementTest, CloseViewKeysTurnAtTheirRateAndWalkBack) {
