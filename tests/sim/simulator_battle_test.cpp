@@ -25,15 +25,6 @@ constexpr const char* kIntoBattle =
 
 class SimulatorBattleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The battle content arrives piece by piece; without a trooper on the
-    // field there is no battle to play yet.
-    SimRun probe = run_sim(dir, std::string(kIntoBattle) + "print count(tag=Player)\n");
-    std::vector<std::string> players = probe.values("print", "count(tag=Player)");
-    if (probe.exit != 0 || players.empty() || players[0] == "0")
-      GTEST_SKIP() << "the battle screen does not place a trooper yet: " << probe.err << probe.out;
-  }
-
   // The position [x,y,z] of the first object a dump printed.
   static std::vector<float> position(const std::string& dump) {
     std::size_t at = dump.find("\"position\":[");
@@ -132,19 +123,26 @@ TEST_F(SimulatorBattleTest, ALeftBattleIsResumedAfterARestart) {
                         std::string(kIntoBattle) +
                             // One Drovak down, so that the battle is worth resuming.
                             "set marinekilled 1\n"
+                            // Away from where a new battle puts the trooper.
+                            "stick move 0 1\n"
+                            "wait 1\n"
+                            "stick move off\n"
                             "press PauseBtn.PausingGame\n"
                             "until status == \"Paused\" within 0.5\n"
                             "press PopupLeaveBtn\n"
                             "until status == \"Saved\" within 0.5\n"
                             "until currentscene == \"main\" within 3\n"
-                            "print store(VX_drovaksadded)\n"
-                            "print store(VX_status)\n",
+                            "expect store(VX_status) == \"Saved\"\n"
+                            "expect store(VX_drovaksadded) != \"0,0,0,0,0\"\n"
+                            "print store(VX_trooperX)\n"
+                            "print store(VX_trooperZ)\n",
                         store);
   ASSERT_EQ(left.exit, 0) << left.out << left.err;
-  // The first run wrote "0,0,0,0,0"; a battle save writes the kill count.
-  if (left.values("print", "store(VX_drovaksadded)") == std::vector<std::string>{"\"0,0,0,0,0\""})
-    GTEST_SKIP() << "the battle save does not write the store yet";
-  EXPECT_EQ(left.values("print", "store(VX_status)"), std::vector<std::string>{"\"Saved\""});
+  const std::vector<std::string> x = left.values("print", "store(VX_trooperX)");
+  const std::vector<std::string> z = left.values("print", "store(VX_trooperZ)");
+  ASSERT_EQ(x.size(), 1u);
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_GT(std::hypot(std::stof(x[0]) - 15, std::stof(z[0]) - 24), 0.5f) << x[0] << " " << z[0];
 
   SimRun resumed = run_sim(dir,
                            "wait 1.1\n"
@@ -156,12 +154,18 @@ TEST_F(SimulatorBattleTest, ALeftBattleIsResumedAfterARestart) {
                            "press ResumeBtn\n"
                            "until currentscene == \"game\" within 2\n"
                            "until status == \"Playing\" within 2\n"
-                           "expect text(name=DestroyCount) == \"1\"\n"
+                           "expect text(name=DestroyCounter) == \"1\"\n"
                            "wait 0.5\n"
-                           "expect count(tag=Player) == 1\n",
+                           "expect count(tag=Player) == 1\n"
+                           "dump objects tag=Player\n",
                            store);
-  EXPECT_EQ(resumed.exit, 0) << resumed.out << resumed.err;
+  ASSERT_EQ(resumed.exit, 0) << resumed.out << resumed.err;
   EXPECT_TRUE(resumed.has({"\"event\":\"status\",\"value\":\"Loading\""}));
+  // The trooper enters where it was when the battle was left.
+  std::vector<float> at = position(resumed.values("dump").at(0));
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_NEAR(at[0], std::stof(x[0]), 0.05f);
+  EXPECT_NEAR(at[2], std::stof(z[0]), 0.05f);
 }
 
 TEST_F(SimulatorBattleTest, ASeedReplaysTheSameBattle) {
@@ -179,9 +183,9 @@ TEST_F(SimulatorBattleTest, ASeedReplaysTheSameBattle) {
 
   SimRun other = run_sim(dir, script, "--seed 8");
   ASSERT_EQ(other.exit, 0) << other.err;
-  if (first.values("dump")[0] == "[]")
-    GTEST_SKIP() << "no Drovak entered the battle in 40 s, so no seed can make a difference yet";
-  EXPECT_NE(first.out, other.out);
+  EXPECT_NE(first.values("dump").at(0), "[]") << "no Drovak entered the battle in 40 s";
+  // Another seed, another battle: the Drovaks stand elsewhere.
+  EXPECT_NE(first.values("dump").at(0), other.values("dump").at(0));
 }
 
 }  // namespace
