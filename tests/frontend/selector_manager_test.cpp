@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/application.hpp"
+#include "platform/audio.hpp"
 #include "platform/item_selector.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -115,6 +116,23 @@ TEST_F(SelectorTest, LaunchStoresThePregameSettingsThenOpensTheBattle) {
   EXPECT_EQ(TheVariables::currentscene, "pregame");
   run(0.04);
   EXPECT_EQ(TheVariables::currentscene, "game");
+}
+
+TEST_F(SelectorTest, BackClicksStoresNothingAndOpensTheMenuAfterPointSevenFive) {
+  open_pregame();
+  AudioSource& click = *world.find("MainBtn")->get<AudioSource>();
+  const std::uint32_t clicks = click.play_count();
+  TheVariables::shotside = "L";
+  const std::size_t writes = store.write_order().size();
+  tap_control(*world.find("BackBtn")->get<Widget>());
+  EXPECT_EQ(click.play_count(), clicks + 1);
+  EXPECT_NE(world.find("LoadingTxt"), nullptr);
+  run(0.72);
+  EXPECT_EQ(TheVariables::currentscene, "pregame");
+  run(0.05);
+  EXPECT_EQ(TheVariables::currentscene, "main");
+  EXPECT_EQ(store.write_order().size(), writes);
+  EXPECT_EQ(store.get_string("VX_shotside"), "R");
 }
 
 // A carousel on a line, built bare: eight items half a radius apart.
