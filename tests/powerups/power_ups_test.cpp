@@ -492,6 +492,29 @@ TEST(PowerUpsTest, LateDryCallsSwitchBackAWeaponChosenAgain) {
   EXPECT_EQ(V::weapontype, "laser");
 }
 
+// Paused right after the last shot: the frames of the pause add no calls,
+// and the gun falls back 0.4 s of play after the shot all the same.
+TEST(PowerUpsTest, APauseWithADryWeaponPilesUpNoCalls) {
+  for (const WeaponCase& w : kWeapons) {
+    PowerUpRig rig;
+    rig.power->call(w.press);
+    rig.run(1.1);
+    *w.charges = 0;
+    rig.frame();
+    rig.world.set_time_scale(0);
+    rig.frame();
+    const std::size_t waiting = rig.world.pending_scheduled();
+    rig.frame(600);
+    EXPECT_EQ(rig.world.pending_scheduled(), waiting) << w.name;
+    EXPECT_EQ(V::weapontype, w.type) << w.name;
+    rig.world.set_time_scale(1);
+    rig.run(0.35);
+    EXPECT_EQ(V::weapontype, w.type) << w.name;
+    rig.run(0.1);
+    EXPECT_EQ(V::weapontype, "normal") << w.name;
+  }
+}
+
 TEST(PowerUpsTest, LastLaserShotFiredThenTheGunFallsBack) {
   PowerUpRig rig;
   rig.power->PowerUpLaser();
