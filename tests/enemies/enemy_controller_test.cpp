@@ -407,6 +407,35 @@ TEST_F(EnemyControllerTest, CloakInsideHoldsFireUntilTheStatusLeavesThreeAndFour
   EXPECT_EQ(mind->enemyaction, EnemyController::kShooting);
 }
 
+TEST_F(EnemyControllerTest, WhileAVolleyRunsTheAgentOnlyLearnsTheDestination) {
+  trooper_at_distance(mind->stopdist * 0.5f);
+  mind->nextfire = 0;
+  step();
+  ASSERT_EQ(mind->enemyaction, EnemyController::kShooting);
+  the_trooper().set_position({15, 0, 15});
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kShooting);
+  EXPECT_TRUE(agent().is_stopped);
+  EXPECT_EQ(agent().destination(), the_trooper().position());
+}
+
+TEST_F(EnemyControllerTest, HaltDuringAVolleyStandsAtOnceButTheVolleyRunsToItsEnd) {
+  trooper_at_distance(mind->stopdist * 0.5f);
+  mind->nextfire = 0;
+  step();
+  ASSERT_EQ(mind->enemyaction, EnemyController::kShooting);
+  const double started = world.time().time;
+  TheVariables::trooperstatus = 3;  // cloaked: halts in every frame
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kStanding);
+  EXPECT_TRUE(anim().get_bool("IsShooting"));
+  run_until(started + 0.98);
+  EXPECT_TRUE(anim().get_bool("IsShooting"));
+  EXPECT_EQ(the_drovak().get<AudioSource>()->play_count(), 2u);
+  run_until(started + 1.02);
+  EXPECT_FALSE(anim().get_bool("IsShooting"));
+}
+
 TEST_F(EnemyControllerTest, AtZeroHealthItStopsLosesItsColliderAndItsVolleyCompletes) {
   the_trooper().set_position(kDrovakAt + Vec3{0, 0, mind->stopdist * 0.5f});
   mind->nextfire = 0;
