@@ -177,29 +177,8 @@ void GameController::startinggame() {
 }
 
 void GameController::ResetVariables() {
-  using V = TheVariables;
-  V::life = 100;
-  V::marinecount = 0;
-  V::marinecountQ1 = V::marinecountQ2 = V::marinecountQ3 = V::marinecountQ4 = 0;
-  V::marinekilled = 0;
-  V::marinestotalQ1 = V::marinestotalQ2 = V::marinestotalQ3 = V::marinestotalQ4 = 25;
-  V::marinestotal = 100;
-  V::health = 1;
-  V::speed = 1;
-  V::shield = 1;
-  V::grenade = 1;
-  V::ghost = 1;
-  V::laser = 20;
-  V::rocket = 2;
-  V::weapontype = "normal";
-  V::weaponchange = 0;
-  V::trooperstatus = 1;
-  V::squadstatus = {1, 1, V::squad[2] == 99 ? 0 : 1};
-  V::drovaksX = {};
-  V::drovaksZ = {};
-  V::tropperX = 15.0f;
-  V::tropperZ = 24.0f;
-  V::tropperRotY = 0.0f;
+  reset_battle_fields(20, 2);
+  TheVariables::squadstatus = {1, 1, TheVariables::squad[2] == 99 ? 0 : 1};
 }
 
 void GameController::QuitGame() {

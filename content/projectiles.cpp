@@ -5,9 +5,9 @@
 // The trooper's bullet collides as a solid body and shows a short burst;
 // the laser shot is a trigger that vanishes into what it hits; the rocket's
 // blast sphere grows after the hit and hurts every Drovak it reaches. A
-// normal bullet takes four hits to bring down a grunt, a laser shot two, a
-// rocket one. Nothing here makes a new object on a hit, so a running battle
-// makes and destroys no projectile.
+// normal bullet takes four or five hits to bring down a grunt, a laser shot
+// two or three, a rocket one or two. Nothing here makes a new object on a
+// hit, so a running battle makes and destroys no projectile.
 #include "content/projectiles.hpp"
 
 #include "enemies/destroy_by_contact2.hpp"

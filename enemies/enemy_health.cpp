@@ -52,11 +52,11 @@ void EnemyHealth::created() {
 
 void EnemyHealth::TakeDamage(int amount) {
   if (battle_decided() || isDead) return;
-  const bool was_alive = currentHealth > 0;
   currentHealth -= amount;
-  // Only the hit that finishes the Drovak schedules its fall: further hits
-  // before the fall runs would otherwise count the same kill again.
-  if (!was_alive || currentHealth > 0) return;
+  if (currentHealth > 0) return;
+  // One fall per Drovak: further hits before the fall runs would otherwise
+  // count the same kill again.
+  if (is_invoking("DeathBack") || is_invoking("DeathFront")) return;
   if (amount > kFrontFallLimit) {
     invoke("DeathBack", kDeathBackDelay);
   } else {

@@ -252,6 +252,13 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& re
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
   Vec3 position = o.position();
+  // An agent stands on the walking surface, whatever height it was placed
+  // at: a Drovak put back a little above the ground lands on it.
+  if (baked && position.y != min.y) {
+    position.y = min.y;
+    o.set_position(position);
+    agent.last_position_.y = min.y;
+  }
   if (agent.has_destination_) {
     std::int64_t wanted = baked ? cell_of(agent.destination_) : 0;
     bool displaced = flat(position - agent.last_position_).length() > kDisplacedCells * cell;

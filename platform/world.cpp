@@ -286,11 +286,14 @@ void World::step(double real_seconds) {
 
   ui_->deliver_input();
   run_starts();
+  frame_part_done();
   fixed_accumulator_ += scaled;
   run_fixed_steps();
   run_updates();
   navigation_->step(time_.delta);
+  frame_part_done();
   run_due();
+  frame_part_done();
   flush_destroyed();
   input_.end_frame();
   in_frame_ = false;
@@ -325,6 +328,7 @@ void World::run_fixed_steps() {
     physics_->step(time_.fixed_delta);
     time_.in_fixed_step = false;
     time_.delta = frame_delta;
+    frame_part_done();
   }
 }
 

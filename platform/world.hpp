@@ -112,6 +112,11 @@ class World {
     if (on_event) on_event(kind, value);
   }
 
+  // Called after each part of a frame (start hooks, every fixed step,
+  // per-frame hooks, delayed calls), so that an observer (the simulator) sees
+  // a value that is set and consumed within one frame; set by the front end.
+  std::function<void()> on_frame_part;
+
   // --- Scheduling (used by behaviours) -----------------------------------
   void schedule_call(Behaviour& behaviour, int operation, double seconds);
   void cancel_calls(const Behaviour& behaviour, int operation);  // -1: all
@@ -150,6 +155,9 @@ class World {
   void run_fixed_steps();
   void run_updates();
   void run_due();
+  void frame_part_done() {
+    if (on_frame_part) on_frame_part();
+  }
   void flush_destroyed();
   void destroy_all_now();
   void build_scene(const std::string& name);

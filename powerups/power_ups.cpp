@@ -52,8 +52,15 @@ void PowerUps::update() {
   if (isGhost) drain(GhostBtn, GhostTime);
   if (isShield) drain(ShieldBtn, ShieldTime);
   // One more call every frame while the weapon is dry; they all do the same.
-  if (V::laser == 0 && V::weapontype == "laser") invoke("LaserDone", 0.4);
-  if (V::rocket == 0 && V::weapontype == "rocket") invoke("RocketDone", 0.4);
+  if (V::laser == 0 && V::weapontype == "laser") fall_back("LaserDone", laser_done_at_);
+  if (V::rocket == 0 && V::weapontype == "rocket") fall_back("RocketDone", rocket_done_at_);
+}
+
+void PowerUps::fall_back(const char* done, double& scheduled_at) {
+  const double now = world().time().time;
+  if (now == scheduled_at) return;
+  scheduled_at = now;
+  invoke(done, 0.4);
 }
 
 void PowerUps::FindPlayer() { player = ObjectRef(world().find_with_tag("Player")); }

@@ -87,6 +87,13 @@ class PowerUps : public Behaviour {
                      void (PowerUps::*other_reset)());
   // A jump or a roll: status 6 now, 1 again 0.8 s later.
   void evade(bool roll);
+  // Schedules `done` 0.4 s from now, unless one was scheduled at this very
+  // game time: while the battle is paused every frame would add a call
+  // falling due together with the one already waiting.
+  void fall_back(const char* done, double& scheduled_at);
+
+  double laser_done_at_ = -1;
+  double rocket_done_at_ = -1;
 };
 
 }  // namespace vx

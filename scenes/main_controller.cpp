@@ -60,32 +60,12 @@ void MainController::ChangeToGame2() {
 
 void MainController::ResetGame() {
   using V = TheVariables;
-  V::life = 100;
+  reset_battle_fields(10, 1);
   V::gametype = "Story";
   V::status = "NotStarted";
   V::currentscene = "main";
   V::shotside = "R";
-  V::marinecount = 0;
-  V::marinecountQ1 = V::marinecountQ2 = V::marinecountQ3 = V::marinecountQ4 = 0;
-  V::marinekilled = 0;
-  V::marinestotalQ1 = V::marinestotalQ2 = V::marinestotalQ3 = V::marinestotalQ4 = 25;
-  V::marinestotal = 100;
-  V::health = 1;
-  V::speed = 1;
-  V::shield = 1;
-  V::laser = 10;
-  V::rocket = 1;
-  V::grenade = 1;
-  V::ghost = 1;
-  V::weapontype = "normal";
-  V::weaponchange = 0;
   V::trooper = 1;
-  V::trooperstatus = 1;
-  V::drovaksX = {};
-  V::drovaksZ = {};
-  V::tropperX = 15.0f;
-  V::tropperZ = 24.0f;
-  V::tropperRotY = 0.0f;
   if (Object* l = loadingtxt.get()) l->set_active(true);
   invoke("ChangeToTroopers", 0.4);
   play_click();

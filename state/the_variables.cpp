@@ -42,6 +42,27 @@ void reset_the_variables() {
   V::tropperRotY = 0.0f;
 }
 
+void reset_battle_fields(int laser, int rocket) {
+  using V = TheVariables;
+  V::life = 100;
+  V::marinecount = 0;
+  V::marinecountQ1 = V::marinecountQ2 = V::marinecountQ3 = V::marinecountQ4 = 0;
+  V::marinekilled = 0;
+  V::marinestotalQ1 = V::marinestotalQ2 = V::marinestotalQ3 = V::marinestotalQ4 = 25;
+  V::marinestotal = 100;
+  V::health = V::speed = V::shield = V::grenade = V::ghost = 1;
+  V::laser = laser;
+  V::rocket = rocket;
+  V::weapontype = "normal";
+  V::weaponchange = 0;
+  V::trooperstatus = 1;
+  V::drovaksX = {};
+  V::drovaksZ = {};
+  V::tropperX = 15.0f;
+  V::tropperZ = 24.0f;
+  V::tropperRotY = 0.0f;
+}
+
 int quadrant_of(float x, float z) {
   if (x > 0 && x <= 20 && z > 0 && z <= 20) return 1;
   if (x > 20 && x <= 40 && z > 0 && z <= 20) return 2;

@@ -58,6 +58,14 @@ struct TheVariables {
 // simulator) does.
 void reset_the_variables();
 
+// The fields a new battle starts from, shared by the battle's replay reset
+// and the menu's new game, which differ only in the laser shots and rockets
+// they give and in the fields each resets besides: life 100; the spawn and
+// kill counters 0 with their totals 25 a quadrant and 100 in all; every
+// other charge 1; the normal weapon; trooper status 1; the saved Drovak
+// positions zeroed; the trooper pose (15, 24) heading 0.
+void reset_battle_fields(int laser, int rocket);
+
 // Quadrant of a point of the battle ground: 1..4, or 0 for none. Quadrant 1
 // is tested first; borders belong to the lower quadrant.
 int quadrant_of(float x, float z);

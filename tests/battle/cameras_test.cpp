@@ -8,6 +8,7 @@
 #include "battle/change_camera.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
+#include "real_battle.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -342,37 +343,9 @@ TEST(LargeMapTest, ClosingOverAPausedBattleLeavesItPaused) {
 }
 
 // The real battle screen, tapped.
-class BattleScreenCamerasTest : public ::testing::Test {
+class BattleScreenCamerasTest : public test::RealBattle {
  protected:
-  void SetUp() override {
-    reset_the_variables();
-    start_application(world, store);
-    run(1.1);
-    V::squad = {0, 1, 2};
-    V::squadstatus = {1, 1, 1};
-    V::guide = 0;
-    world.find("SceneController")->get<SceneController>()->GameScene();
-    run(0.3);
-  }
-  void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
-      world.step(test::kBattleFrame);
-  }
-  void tap_at(Vec2 at) {
-    world.input().set_pointer(at, true);
-    world.step(test::kBattleFrame);
-    world.input().set_pointer(at, false);
-    world.step(test::kBattleFrame);
-  }
-  Vec2 centre_of(const char* control) {
-    Object* o = world.find(control);
-    EXPECT_NE(o, nullptr) << control;
-    return o != nullptr ? o->get<Button>()->rect().center() : Vec2{-1, -1};
-  }
-  void tap(const char* control) { tap_at(centre_of(control)); }
-
-  World world{5};
-  MemoryStore store;
+  BattleScreenCamerasTest() : RealBattle(5) {}
 };
 
 TEST_F(BattleScreenCamerasTest, TheSwapButtonSwitchesViewsAndItsIcon) {

@@ -502,6 +502,11 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
   EXPECT_NEAR(back->position().x, V::drovaksX[0], 1e-4f);
   EXPECT_NEAR(back->position().z, V::drovaksZ[0], 1e-4f);
   EXPECT_NEAR(back->position().y, 1.0f, 1e-4f);
+  // Made at 1.0, it lands on the walking surface like every Drovak.
+  ObjectRef restored(back);
+  for (int i = 0; i < 3; ++i) world.step(test::kBattleFrame);
+  ASSERT_TRUE(restored);
+  EXPECT_NEAR(restored->position().y, 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -180,6 +180,21 @@ TEST_F(SpawnTest, ChainNeverStopsAndEveryStartAddsOne) {
   EXPECT_EQ(TheVariables::marinecount, 2 + 3 + 3);
 }
 
+TEST_F(SpawnTest, AttemptsFollowTheDesignersSpawnTime) {
+  place_trooper(10, 10);
+  controller->spawnTime = 2.5f;
+  controller->startinggame();
+  const double start = world.time().time;
+  const struct {
+    double at;
+    int spawned;
+  } checks[] = {{4.95, 0}, {5.05, 1}, {7.45, 1}, {7.55, 2}, {9.95, 2}, {10.05, 3}};
+  for (const auto& c : checks) {
+    while (world.time().time < start + c.at - 1e-9) world.step(kFrame);
+    EXPECT_EQ(TheVariables::marinecount, c.spawned) << "at " << c.at << " s";
+  }
+}
+
 TEST_F(SpawnTest, PointThenTemplateDrawnInThatOrder) {
   place_trooper(30, 30);
   Random expected(kSeed);

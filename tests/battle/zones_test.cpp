@@ -9,6 +9,7 @@
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/physics.hpp"
+#include "real_battle.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -289,30 +290,15 @@ TEST(StartZoneTest, ItOpensForEachTrooperPlacedAndClosesFiveSecondsLater) {
 }
 
 // The zones of the real battle screen.
-class BattleGroundZonesTest : public ::testing::Test {
+class BattleGroundZonesTest : public test::RealBattle {
  protected:
-  void SetUp() override {
-    reset_the_variables();
-    start_application(world, store);
-    run(1.1);
-    V::squad = {0, 1, 2};
-    V::squadstatus = {1, 1, 1};
-    V::guide = 0;
-    world.find("SceneController")->get<SceneController>()->GameScene();
-    run(0.3);
-  }
-  void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) world.step(kBattleFrame);
-  }
+  BattleGroundZonesTest() : RealBattle(8) {}
   std::vector<ZoneController*> transport_zones() {
     std::vector<ZoneController*> found;
     for (Object* o : world.objects())
       if (auto* z = o->get<ZoneController>(); z != nullptr && z->zonetype != 0) found.push_back(z);
     return found;
   }
-
-  World world{8};
-  MemoryStore store;
 };
 
 TEST_F(BattleGroundZonesTest, TransportZonesArePairedOnOpenGround) {

@@ -67,7 +67,8 @@ class BattleFixture : public ::testing::Test {
     return t;
   }
 
-  // A Drovak of quadrant 1 guarding (0, 20) x (0, 20); grunts are type 1.
+  // Drovaks of quadrant 1, guarding a little more than (0, 20) x (0, 20);
+  // grunts are type 1.
   static DrovakDesign grunt() { return drovak_designs(1)[0]; }
   static DrovakDesign scout() { return drovak_designs(1)[1]; }
 

@@ -73,6 +73,9 @@ TEST_F(DrovakContentTest, EachQuadrantListsItsTypesInOrder) {
       ASSERT_NE(capsule, nullptr);
       EXPECT_EQ(capsule->shape, Collider::Shape::capsule);
       EXPECT_FALSE(capsule->is_trigger);
+      // Moved by its agent alone: shots and the trooper never shove it.
+      ASSERT_NE(o.get<Body>(), nullptr);
+      EXPECT_TRUE(o.get<Body>()->kinematic);
       // The muzzle stands clear of the Drovak's own body.
       EXPECT_GT(capsule->signed_distance(mind->gunPosition->position()), 0.15f);
       looks.insert(part_names(o));
@@ -132,18 +135,22 @@ TEST_F(DrovakContentTest, ProjectilesCarryTheirContactBehaviours) {
     Prefab prefab;
     const char* tag;
     bool trigger;
-    int impact;  // -1: set by the firing Drovak
+    int* impact;  // where to keep it; null: set by the firing Drovak
   };
-  const Case cases[] = {{squad_bullet_template(), "playershot", false, 25},
-                        {squad_laser_template(), "playershot", true, 50},
-                        {squad_rocket_template(), "playershot", false, 100},
-                        {marine_bullet_template(), "bullet", false, -1}};
+  int bullet = 0, laser = 0, rocket = 0;
+  const Case cases[] = {{squad_bullet_template(), "playershot", false, &bullet},
+                        {squad_laser_template(), "playershot", true, &laser},
+                        {squad_rocket_template(), "playershot", false, &rocket},
+                        {marine_bullet_template(), "bullet", false, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefab.name);
     Object& o = world.instantiate(c.prefab);
     EXPECT_EQ(o.tag, c.tag);
     ASSERT_NE(o.get<Body>(), nullptr);
     EXPECT_FALSE(o.get<Body>()->kinematic);
+    // Light, so that a shot hardly shoves the trooper it hits.
+    EXPECT_GT(o.get<Body>()->mass, 0);
+    EXPECT_LE(o.get<Body>()->mass, 0.1f);
     ASSERT_NE(o.get<Collider>(), nullptr);
     EXPECT_EQ(o.get<Collider>()->is_trigger, c.trigger);
     int impact = 0;
@@ -160,10 +167,27 @@ TEST_F(DrovakContentTest, ProjectilesCarryTheirContactBehaviours) {
       EXPECT_FLOAT_EQ(o.get<Collider>()->radius, 0.3f);
       EXPECT_GT(r->explosionrange, 0);
     }
-    if (c.impact >= 0) {
-      EXPECT_EQ(impact, c.impact);
+    if (c.impact != nullptr) *c.impact = impact;
+    EXPECT_GT(impact, 0);
+  }
+  // The heavier the weapon, the fewer hits a Drovak takes: a grunt needs four
+  // or five bullets, two or three laser shots, one or two rockets; nothing
+  // takes more than ten bullets.
+  auto hits = [](int health, int impact) { return (health + impact - 1) / impact; };
+  for (int q = 1; q <= 4; ++q) {
+    for (const DrovakDesign& d : drovak_designs(q)) {
+      SCOPED_TRACE(std::string(d.name) + " of quadrant " + std::to_string(q));
+      EXPECT_GT(hits(d.health, bullet), hits(d.health, laser));
+      EXPECT_GE(hits(d.health, laser), hits(d.health, rocket));
+      EXPECT_LE(hits(d.health, bullet), 10);
+      if (d.id == 1) {
+        EXPECT_GE(hits(d.health, bullet), 4);
+        EXPECT_LE(hits(d.health, bullet), 5);
+        EXPECT_GE(hits(d.health, laser), 2);
+        EXPECT_LE(hits(d.health, laser), 3);
+        EXPECT_LE(hits(d.health, rocket), 2);
+      }
     }
-    EXPECT_NE(impact, 0);
   }
   for (const Prefab& p : {marine_explosion_template(), marine_explosion_template2()}) {
     Object& o = world.instantiate(p);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "enemies/destroy_by_contact3.hpp"
@@ -63,7 +65,7 @@ class EnemyControllerTest : public BattleFixture {
 struct RuleCase {
   const char* name;
   bool inside;
-  float distance;  // in units of stopdist when below 10, else absolute
+  float distance;  // near, mid or far below, else absolute
   int trooperstatus;
   int action_before;
   bool due;  // the time since start is past nextfire
@@ -195,6 +197,110 @@ TEST_F(EnemyControllerTest, ExactlyAtStopDistanceNothingHappens) {
   EXPECT_FALSE(mind->is_invoking("firingbullets"));
 }
 
+TEST_F(EnemyControllerTest, WaitEndingExactlyNowNeitherFiresNorTurns) {
+  // Inside, within stopdist, standing: the time since start equal to
+  // nextfire is neither past it nor before it.
+  trooper_at_distance(mind->stopdist * 0.5f);
+  set_action(EnemyController::kStanding);
+  the_drovak().set_rotation(Quat{});
+  mind->nextfire = static_cast<float>(world.time().time + kFrame);
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kStanding);
+  EXPECT_FALSE(mind->is_invoking("firingbullets"));
+  EXPECT_LT(std::fabs(turned()), 1e-6f);
+}
+
+TEST_F(EnemyControllerTest, OutsideExactlyAtOnePointEightItHoldsFire) {
+  // The trooper outside the rectangle, exactly 1.8 away.
+  the_drovak().set_position({0, 0, 30});
+  the_trooper().set_position({1.8f, 0, 30});
+  ASSERT_EQ((the_trooper().position() - the_drovak().position()).length(), 1.8f);
+  set_action(EnemyController::kStanding);
+  mind->nextfire = 0;
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kStanding);
+  // A hair closer and it fires.
+  the_trooper().set_position({1.79f, 0, 30});
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kShooting);
+}
+
+TEST_F(EnemyControllerTest, FirstVolleyWaitsItsFireRateFromCreation) {
+  hold(the_drovak());
+  Object& fresh = drovak({5, 0, 5});
+  const double made = world.time().time;
+  auto& c = *fresh.get<EnemyController>();
+  the_trooper().set_position({5, 0, 5 + c.stopdist * 0.5f});
+  // Standing, within reach, and holding fire in every frame until then.
+  bool fired = false;
+  while (world.time().time < made + c.firerate - 0.02) {
+    step();
+    fired = fired || c.enemyaction != EnemyController::kStanding;
+  }
+  EXPECT_FALSE(fired);
+  run_until(made + c.firerate + 0.02);
+  EXPECT_EQ(c.enemyaction, EnemyController::kShooting);
+}
+
+TEST_F(EnemyControllerTest, StoppingDistanceIsDrawnForEachDrovakBetweenPointSevenAndOnePointTwo) {
+  float lowest = 2, highest = 0;
+  for (int i = 0; i < 200; ++i) {
+    Object& d = drovak({5, 0, 5});
+    const float stop = d.get<EnemyController>()->stopdist;
+    EXPECT_GE(stop, 0.7f);
+    EXPECT_LE(stop, 1.2f);
+    lowest = std::min(lowest, stop);
+    highest = std::max(highest, stop);
+    world.destroy(d);
+  }
+  step();
+  EXPECT_LT(lowest, 0.75f);
+  EXPECT_GT(highest, 1.15f);
+}
+
+TEST_F(EnemyControllerTest, TurnsTenTimesTheFrameTimeOfTheWayIncludingHeight) {
+  // A quarter turn away: each frame covers a sixth (10 / 60) of what is left.
+  trooper_at_distance(mind->stopdist * 0.5f);
+  set_action(EnemyController::kStanding);
+  the_drovak().set_rotation(Quat{});
+  mind->nextfire = static_cast<float>(world.time().time) + 100;
+  auto heading = [&] {
+    const Vec3 f = the_drovak().forward();
+    return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+  };
+  step();
+  EXPECT_NEAR(heading(), 90.0f / 6, 0.05f);
+  step();
+  EXPECT_NEAR(heading(), 90.0f / 6 + (90.0f - 90.0f / 6) / 6, 0.05f);
+  // A trooper standing higher is looked up at.
+  const Vec3 aim{0.3f, 0.3f, 0};
+  the_trooper().set_position(kDrovakAt + aim);
+  step(120);
+  const Vec3 f = the_drovak().forward();
+  const Vec3 want = aim.normalized();
+  EXPECT_NEAR(f.x, want.x, 1e-3f);
+  EXPECT_NEAR(f.y, want.y, 1e-3f);
+  EXPECT_NEAR(f.z, want.z, 1e-3f);
+}
+
+TEST_F(EnemyControllerTest, ShotTakesTheMuzzlePoseAndFliesAlongTheDrovak) {
+  hold(the_drovak());
+  the_drovak().set_rotation(Quat::yaw(90));
+  Object& muzzle = *mind->gunPosition;
+  muzzle.local_rotation = Quat::yaw(30);
+  mind->firingbullets();
+  Object* shot = nullptr;
+  for (const ObjectRef& r : bullets->MarineBulletObjects)
+    if (r->active_self()) shot = r.get();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->position(), muzzle.position());
+  EXPECT_NEAR(shot->forward().x, muzzle.forward().x, 1e-5f);
+  EXPECT_NEAR(shot->forward().z, muzzle.forward().z, 1e-5f);
+  const Vec3 v = shot->get<Body>()->velocity;
+  EXPECT_NEAR(v.x, 5, 1e-4f);
+  EXPECT_NEAR(v.z, 0, 1e-4f);
+}
+
 TEST_F(EnemyControllerTest, ArrivalHaltsAndTheVolleyStartsTheNextFrame) {
   trooper_at_distance(4);
   step();
@@ -299,6 +405,35 @@ TEST_F(EnemyControllerTest, CloakInsideHoldsFireUntilTheStatusLeavesThreeAndFour
   TheVariables::trooperstatus = 5;
   step();
   EXPECT_EQ(mind->enemyaction, EnemyController::kShooting);
+}
+
+TEST_F(EnemyControllerTest, WhileAVolleyRunsTheAgentOnlyLearnsTheDestination) {
+  trooper_at_distance(mind->stopdist * 0.5f);
+  mind->nextfire = 0;
+  step();
+  ASSERT_EQ(mind->enemyaction, EnemyController::kShooting);
+  the_trooper().set_position({15, 0, 15});
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kShooting);
+  EXPECT_TRUE(agent().is_stopped);
+  EXPECT_EQ(agent().destination(), the_trooper().position());
+}
+
+TEST_F(EnemyControllerTest, HaltDuringAVolleyStandsAtOnceButTheVolleyRunsToItsEnd) {
+  trooper_at_distance(mind->stopdist * 0.5f);
+  mind->nextfire = 0;
+  step();
+  ASSERT_EQ(mind->enemyaction, EnemyController::kShooting);
+  const double started = world.time().time;
+  TheVariables::trooperstatus = 3;  // cloaked: halts in every frame
+  step();
+  EXPECT_EQ(mind->enemyaction, EnemyController::kStanding);
+  EXPECT_TRUE(anim().get_bool("IsShooting"));
+  run_until(started + 0.98);
+  EXPECT_TRUE(anim().get_bool("IsShooting"));
+  EXPECT_EQ(the_drovak().get<AudioSource>()->play_count(), 2u);
+  run_until(started + 1.02);
+  EXPECT_FALSE(anim().get_bool("IsShooting"));
 }
 
 TEST_F(EnemyControllerTest, AtZeroHealthItStopsLosesItsColliderAndItsVolleyCompletes) {

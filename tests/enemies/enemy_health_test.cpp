@@ -123,6 +123,16 @@ TEST_F(EnemyHealthTest, SeveralLethalHitsBeforeTheFallCountOneKill) {
   EXPECT_EQ(anim.trigger_count("DieFront"), 0);
 }
 
+TEST_F(EnemyHealthTest, DrovakMadeWithoutHealthFallsAtItsFirstHit) {
+  EnemyHealth& health = standing_drovak(0);
+  health.TakeDamage(5);
+  health.TakeDamage(5);
+  run_for(0.35);
+  EXPECT_TRUE(health.isDead);
+  EXPECT_EQ(TheVariables::marinekilled, 1);
+  EXPECT_EQ(drovak_object()->get<Animator>()->trigger_count("DieFront"), 1);
+}
+
 TEST_F(EnemyHealthTest, HitsAfterDeathOrAfterTheBattleIsDecidedChangeNothing) {
   EnemyHealth& health = standing_drovak(10);
   health.TakeDamage(10);

@@ -162,6 +162,35 @@ TEST_F(HitResolutionTest, SolidBullet) {
   }
 }
 
+TEST_F(HitResolutionTest, ShieldCarriedByTheTrooperIsReadAsTheShield) {
+  // The shield's collider belongs to the trooper's body, so the collision
+  // names the trooper as the other body; what was hit is the shield.
+  Object& trooper = *world.get(trooper_id);
+  Object& shield = world.create("Shield", &trooper);
+  shield.tag = "shield";
+  Collider& bubble = shield.add<Collider>();
+  bubble.radius = 0.8f;
+  ASSERT_EQ(bubble.attached_body(), trooper.get<Body>());
+  const Collision on_shield{&trooper, &bubble, {}};
+  struct Case {
+    const char* own;
+    bool bursts;
+  };
+  for (const Case& c : {Case{"bullet", true}, Case{"playershot", false}}) {
+    SCOPED_TRACE(c.own);
+    TheVariables::life = 100;
+    Object& p = projectile(marine_bullet_template(), c.own);
+    auto& contact = *p.get<DestroyByContact3>();
+    contact.impact = kImpact;
+    contact.collision_entered(on_shield);
+    EXPECT_EQ(trooper_damage(), 0);
+    EXPECT_EQ(contact.explosion->active_self(), c.bursts);
+  }
+  Object& r = projectile(squad_rocket_template(), "playershot");
+  r.get<rocketmanager>()->collision_entered(on_shield);
+  EXPECT_EQ(r.get<rocketmanager>()->status, 0);
+}
+
 TEST_F(HitResolutionTest, BurstBulletTakesNoFurtherContactUntilReset) {
   Object& p = projectile(marine_bullet_template(), "bullet");
   auto& contact = *p.get<DestroyByContact3>();
@@ -304,6 +333,21 @@ TEST_F(HitPhysicsTest, DrovakBulletBurstsHarmlesslyOnTheShieldAndOnAnotherDrovak
   EXPECT_EQ(TheVariables::life, 100);
 }
 
+TEST_F(HitPhysicsTest, DrovakBulletBurstsOnTheShieldTheTrooperCarries) {
+  Object& t = trooper({10, 0, 12});
+  Object& shield = world.create("Shield", &t);
+  shield.tag = "shield";
+  shield.local_position = {0, 1, 0};
+  shield.add<Collider>().radius = 0.8f;
+  Object& d = drovak({10, 0, 5});
+  hold(d);
+  step();
+  d.get<EnemyController>()->firingbullets();
+  run_for(2.0);
+  EXPECT_EQ(TheVariables::life, 100);
+  EXPECT_EQ(active_count(bullets->MarineBulletObjects), 0);
+}
+
 TEST_F(HitPhysicsTest, RocketOnAWallBlastsEachNearbyDrovakExactlyOnce) {
   Object& wall = world.create("Wall");
   wall.tag = "Scenery";
@@ -335,9 +379,8 @@ TEST_F(HitPhysicsTest, TrooperShotsFlyThroughTheShieldAndPickups) {
   struct Case {
     Prefab shot;
     bool shield;
-    int damage;
   };
-  const Case cases[] = {{squad_laser_template(), true, 50}, {squad_bullet_template(), false, 25}};
+  const Case cases[] = {{squad_laser_template(), true}, {squad_bullet_template(), false}};
   float lane = 4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shot.name);
@@ -357,9 +400,12 @@ TEST_F(HitPhysicsTest, TrooperShotsFlyThroughTheShieldAndPickups) {
     step();
     Object& shot = world.instantiate(c.shot, {lane, 1, 6.5f}, Quat{});
     shot.get<Body>()->velocity = {0, 0, 5};
+    const int impact = shot.get<DestroyByContact2>() != nullptr
+                           ? shot.get<DestroyByContact2>()->impact
+                           : shot.get<DestroyByContact3>()->impact;
     run_for(1.8);
     const EnemyHealth& health = *d.get<EnemyHealth>();
-    EXPECT_EQ(health.currentHealth, health.startingHealth - c.damage);
+    EXPECT_EQ(health.currentHealth, health.startingHealth - impact);
     EXPECT_FALSE(shot.active_self() && shot.get<Body>()->velocity.z == 5) << "never hit";
   }
 }

@@ -67,6 +67,20 @@ TEST_F(PregameOptionsTest, PressingASideSetsItWithoutStoringIt) {
   EXPECT_EQ(button("LeftHandBtn").normal_color, rgba8(100, 0, 24));
   EXPECT_EQ(button("RightHandBtn").normal_color, rgba8(230, 230, 230));
   EXPECT_TRUE(button("LeftHandBtn").interactable);
+  EXPECT_EQ(caption("LeftHandBtn").color, rgba8(255, 255, 255));
+  EXPECT_EQ(caption("RightHandBtn").color, rgba8(0, 0, 0));
+  AudioSource& click = *world.find("MainBtn")->get<AudioSource>();
+  const std::uint32_t clicks = click.play_count();
+  tap_control(button("RightHandBtn"));
+  EXPECT_EQ(TheVariables::shotside, "R");
+  EXPECT_EQ(click.play_count(), clicks + 1);
+  EXPECT_EQ(button("RightHandBtn").normal_color, rgba8(100, 0, 24));
+  EXPECT_EQ(button("RightHandBtn").highlighted_color, rgba8(147, 77, 93));
+  EXPECT_EQ(button("LeftHandBtn").normal_color, rgba8(230, 230, 230));
+  EXPECT_EQ(button("LeftHandBtn").highlighted_color, rgba8(255, 255, 255));
+  EXPECT_EQ(button("LeftHandBtn").pressed_color, rgba8(102, 102, 102));
+  EXPECT_EQ(caption("RightHandBtn").color, rgba8(255, 255, 255));
+  EXPECT_EQ(caption("LeftHandBtn").color, rgba8(0, 0, 0));
 }
 
 TEST_F(PregameOptionsTest, GuideToggleStoresAtOnceAndClicksOnThePregameScreen) {
@@ -167,19 +181,35 @@ TEST_F(QuickGuideTest, KeyboardHintOnlyOnDesktopAndPlaySetsLoading) {
     for (int i = 0; i < 302; ++i) w.step(kFrame);
     EXPECT_EQ(g.Keystxt->enabled, desktop);
     TheVariables::status = "NotStarted";
+    AudioSource& sound = *w.find("ButtonSound")->get<AudioSource>();
     tap_control(*g.Playbtn->get<Widget>());
     EXPECT_EQ(TheVariables::status, "Loading");
+    EXPECT_EQ(sound.play_count(), 1u);
   }
 }
 
 TEST_F(QuickGuideTest, ToggleOnTheOverlayIsSilentAndStores) {
   TheVariables::currentscene = "game";
+  // A click source under the pregame name, which the overlay must leave alone.
+  AudioSource& click = world.create("MainBtn").add<AudioSource>();
   build();
   run(5.1);
   Toggle& toggle = *guide->GuideChk->get<Toggle>();
+  EXPECT_TRUE(toggle.is_on);
   tap_control(toggle);
   EXPECT_EQ(store.get_int("VX_guide"), 0);
   EXPECT_EQ(TheVariables::guide, 0);
+  EXPECT_EQ(click.play_count(), 0u);
+  tap_control(toggle);
+  EXPECT_EQ(store.get_int("VX_guide"), 1);
+  EXPECT_EQ(TheVariables::guide, 1);
+}
+
+TEST_F(QuickGuideTest, ToggleStartsOffWhenTheGuideIsOff) {
+  TheVariables::guide = 0;
+  build();
+  run(5.1);
+  EXPECT_FALSE(guide->GuideChk->get<Toggle>()->is_on);
 }
 
 }  // namespace

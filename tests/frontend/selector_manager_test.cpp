@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "content/application.hpp"
+#include "platform/audio.hpp"
+#include "platform/item_selector.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
@@ -114,6 +116,74 @@ TEST_F(SelectorTest, LaunchStoresThePregameSettingsThenOpensTheBattle) {
   EXPECT_EQ(TheVariables::currentscene, "pregame");
   run(0.04);
   EXPECT_EQ(TheVariables::currentscene, "game");
+}
+
+TEST_F(SelectorTest, BackClicksStoresNothingAndOpensTheMenuAfterPointSevenFive) {
+  open_pregame();
+  AudioSource& click = *world.find("MainBtn")->get<AudioSource>();
+  const std::uint32_t clicks = click.play_count();
+  TheVariables::shotside = "L";
+  const std::size_t writes = store.write_order().size();
+  tap_control(*world.find("BackBtn")->get<Widget>());
+  EXPECT_EQ(click.play_count(), clicks + 1);
+  EXPECT_NE(world.find("LoadingTxt"), nullptr);
+  run(0.72);
+  EXPECT_EQ(TheVariables::currentscene, "pregame");
+  run(0.05);
+  EXPECT_EQ(TheVariables::currentscene, "main");
+  EXPECT_EQ(store.write_order().size(), writes);
+  EXPECT_EQ(store.get_string("VX_shotside"), "R");
+}
+
+// A carousel on a line, built bare: eight items half a radius apart.
+struct LineCarousel {
+  World world{1};
+  Object* root = nullptr;
+  SelectorManager* selector = nullptr;
+
+  explicit LineCarousel(int first_item) {
+    root = &world.create("Carousel");
+    auto& layout = root->add<ItemSelectorLayout>();
+    layout.kind = ItemSelectorLayout::Kind::line;
+    layout.radius = 4;
+    layout.line_direction = {1, 0, 0};
+    for (int i = 0; i < 8; ++i) layout.items.emplace_back(world.create("Item", root));
+    selector = &root->add<SelectorManager>();
+    selector->FirstItem = first_item;
+    selector->SelectionSpeed = 6;
+    world.set_fixed_delta(0.02f);
+    world.step(kFrame);
+  }
+};
+
+TEST(SelectorLineTest, OpensAtTheFirstItemWrappedAndGlidesByTheFixedStep) {
+  reset_the_variables();
+  TheVariables::currentscene = "main";  // not opened by the switcher: the designers' item
+  LineCarousel c(11);
+  EXPECT_FLOAT_EQ(c.selector->distance, 2);
+  EXPECT_EQ(c.selector->IndexSelected, 2);  // (11 - 1) mod 8
+  EXPECT_FLOAT_EQ(c.root->local_position.x, -4);
+  EXPECT_FALSE(c.selector->pressed);
+
+  c.selector->GoingRight();
+  c.world.step(kFrame);
+  // One step covers fixed step x speed = 0.12 of the way, whatever the frame time.
+  EXPECT_NEAR(c.root->local_position.x, -4.24f, 1e-5f);
+  EXPECT_TRUE(c.selector->pressed);
+  for (int i = 0; i < 120 && c.selector->pressed; ++i) c.world.step(kFrame);
+  EXPECT_FALSE(c.selector->pressed);
+  EXPECT_EQ(c.root->local_position.x, -6);
+  EXPECT_EQ(TheVariables::trooper, 3);
+}
+
+TEST(SelectorLineTest, TheSwitcherOpensItAtTheRecordedTrooper) {
+  reset_the_variables();
+  TheVariables::currentscene = "pregame";
+  TheVariables::trooper = 6;
+  LineCarousel c(1);
+  EXPECT_EQ(c.selector->FirstItem, 7);
+  EXPECT_EQ(c.selector->IndexSelected, 6);
+  EXPECT_FLOAT_EQ(c.root->local_position.x, -12);
 }
 
 }  // namespace

@@ -256,3 +256,22 @@ TEST(NavigationUnbaked, AgentsWalkStraightBeforeABake) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(NavigationSurfaceTest, AnAgentPlacedAboveTheGroundStandsOnIt) {
+  World world{1};
+  world.navigation().bake({0, 0, 0}, {10, 0, 10}, 0.5f);
+  Object& o = world.create("Agent");
+  o.set_position({2, 1.0f, 2});
+  auto& agent = o.add<NavAgent>();
+  agent.set_destination({8, 0, 8});
+  agent.stop();  // standing still it still lands
+  world.step(1.0 / 60.0);
+  EXPECT_NEAR(o.position().y, 0.0f, 1e-6f);
+  EXPECT_NEAR(o.position().x, 2.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace vx

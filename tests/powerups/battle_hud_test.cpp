@@ -3,6 +3,7 @@
 // and effects that outlive the trooper who started them.
 #include <gtest/gtest.h>
 
+#include "../battle/real_battle.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -19,42 +20,21 @@ namespace {
 using V = TheVariables;
 constexpr double kFrame = 1.0 / 60.0;
 
-class BattleHudTest : public ::testing::Test {
+class BattleHudTest : public test::RealBattle {
  protected:
+  BattleHudTest() : RealBattle(11) {}
   void SetUp() override {
-    reset_the_variables();
-    start_application(world, store);
-    run(1.1);
-    V::squad = {0, 1, 2};
-    V::squadstatus = {1, 1, 1};
-    V::guide = 0;
-    world.find("SceneController")->get<SceneController>()->GameScene();
-    run(0.3);
+    RealBattle::SetUp();
     ASSERT_EQ(V::status, "Playing");
     ASSERT_NE(trooper(), nullptr);
     power = world.find("Canvas")->get<PowerUps>();
     ASSERT_NE(power, nullptr);
-  }
-  void run(double seconds) {
-    int frames = static_cast<int>(seconds * 60 + 0.5);
-    for (int i = 0; i < frames; ++i) world.step(kFrame);
-  }
-  void tap(const char* control) {
-    Object* o = world.find(control);
-    ASSERT_NE(o, nullptr) << control;
-    Vec2 at = o->get<Button>()->rect().center();
-    world.input().set_pointer(at, true);
-    world.step(kFrame);
-    world.input().set_pointer(at, false);
-    world.step(kFrame);
   }
   Object* trooper() { return world.find_with_tag("Player"); }
   PlayerController* control() { return trooper()->get<PlayerController>(); }
   Image& look(const char* button) { return *world.find(button)->get<Image>(); }
   std::string counter(const char* name) { return world.find(name)->get<Text>()->text; }
 
-  World world{11};
-  MemoryStore store;
   PowerUps* power = nullptr;
 };
 

@@ -103,6 +103,58 @@ TEST(PowerUpsTest, HealthWithNobodyOnTheFieldKeepsTheCharge) {
   EXPECT_EQ(V::life, 50);
 }
 
+// Between a fall and the next trooper's entry nobody stands on the field:
+// the buttons that act on the trooper are refused and spend nothing.
+TEST(PowerUpsTest, TrooperPowerUpsWithNobodyOnTheFieldSpendNothing) {
+  struct Case {
+    const char* operation;
+    int* charges;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {"PowerUpShield", &V::shield, "ShieldDone"},
+      {"PowerUpSpeed", &V::speed, "SpeedDone"},
+      {"Jumping", nullptr, "JumpingEnd"},
+      {"Rolling", nullptr, "RollingEnd"},
+  };
+  for (const Case& c : cases) {
+    PowerUpRig rig;
+    if (c.charges != nullptr) *c.charges = 2;
+    rig.world.destroy(*rig.trooper);
+    rig.frame();
+    ASSERT_EQ(rig.power->player.get(), nullptr);
+    ASSERT_TRUE(rig.power->call(c.operation));
+    if (c.charges != nullptr) {
+      EXPECT_EQ(*c.charges, 2) << c.operation;
+    }
+    EXPECT_EQ(V::trooperstatus, 1) << c.operation;
+    EXPECT_FALSE(rig.power->isShield) << c.operation;
+    EXPECT_FALSE(rig.power->isSpeed) << c.operation;
+    EXPECT_FALSE(rig.power->is_invoking(c.ending)) << c.operation;
+    EXPECT_EQ(rig.sound->play_count(), 0u) << c.operation;
+  }
+}
+
+// A trooper without a shield object is protected all the same; only the
+// look is missing.
+TEST(PowerUpsTest, ShieldWithoutAShieldObjectStillProtects) {
+  PowerUpRig rig;
+  rig.control->shield = ObjectRef();
+  V::shield = 2;
+  rig.power->PowerUpShield();
+  EXPECT_EQ(V::trooperstatus, 6);
+  EXPECT_EQ(V::shield, 1);
+  EXPECT_TRUE(rig.power->isShield);
+  rig.control->TakeDamage(40);
+  EXPECT_EQ(V::life, 100);
+  rig.run(5.1);
+  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_FALSE(rig.power->isShield);
+  rig.run(0.4);
+  rig.control->TakeDamage(40);
+  EXPECT_EQ(V::life, 60);
+}
+
 TEST(PowerUpsTest, ShieldMakesTheTrooperUnhittableThenGoesAway) {
   PowerUpRig rig;
   V::shield = 2;
@@ -438,6 +490,29 @@ TEST(PowerUpsTest, LateDryCallsSwitchBackAWeaponChosenAgain) {
   rig.power->PowerUpLaser();
   rig.run(1);
   EXPECT_EQ(V::weapontype, "laser");
+}
+
+// Paused right after the last shot: the frames of the pause add no calls,
+// and the gun falls back 0.4 s of play after the shot all the same.
+TEST(PowerUpsTest, APauseWithADryWeaponPilesUpNoCalls) {
+  for (const WeaponCase& w : kWeapons) {
+    PowerUpRig rig;
+    rig.power->call(w.press);
+    rig.run(1.1);
+    *w.charges = 0;
+    rig.frame();
+    rig.world.set_time_scale(0);
+    rig.frame();
+    const std::size_t waiting = rig.world.pending_scheduled();
+    rig.frame(600);
+    EXPECT_EQ(rig.world.pending_scheduled(), waiting) << w.name;
+    EXPECT_EQ(V::weapontype, w.type) << w.name;
+    rig.world.set_time_scale(1);
+    rig.run(0.35);
+    EXPECT_EQ(V::weapontype, w.type) << w.name;
+    rig.run(0.1);
+    EXPECT_EQ(V::weapontype, "normal") << w.name;
+  }
 }
 
 TEST(PowerUpsTest, LastLaserShotFiredThenTheGunFallsBack) {

@@ -126,6 +126,35 @@ TEST_F(AutoQualityTest, NeverSettlesWithZeroAndLogsNothingWhenQuiet) {
   EXPECT_EQ(world.quality().level(), 0);  // the levels still change
 }
 
+TEST_F(AutoQualityTest, RisingRateStepsUpAndCountsTheLevelInForceAfterTheChange) {
+  world.quality().set_level(1, false);
+  auto& q = make(1, 2);
+  frames(29, 0.25);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Increasing Quality Level from (1) to (2)");
+  EXPECT_EQ(world.quality().level(), 2);
+  EXPECT_EQ(q.Current_Quality, 1);
+  EXPECT_TRUE(q.ItsTimeToSkipFrames_ToLetTheNewQualityApply);
+  const std::vector<int>& counts = q.SaveHowManyTimesTheCurrentQualityWasUsed_Array;
+  ASSERT_EQ(counts.size(), static_cast<std::size_t>(world.quality().count()));
+  EXPECT_EQ(counts[1], 0);
+  EXPECT_EQ(counts[2], 1);
+}
+
+// A paused battle stops game time, not the frames: the watcher goes on
+// measuring what the player sees.
+TEST_F(AutoQualityTest, WhileTheGameIsPausedRealFrameTimeIsMeasured) {
+  world.quality().set_level(2, false);
+  auto& q = make(75, 105);
+  frames(21, 0.25);
+  ASSERT_TRUE(q.OK_To_Start_Counting);
+  world.set_time_scale(0);
+  frames(8, 0.25);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Current FPS = 4");
+  EXPECT_EQ(world.quality().level(), 1);
+}
+
 TEST(LowestQualityAtStartTest, SetsDetailLimitsAndStartsLowest) {
   World world{1};
   world.create("Q").add<Lowest_Quality_At_Start>();
@@ -134,6 +163,21 @@ TEST(LowestQualityAtStartTest, SetsDetailLimitsAndStartsLowest) {
   EXPECT_EQ(levels[0].max_lod, 2);
   EXPECT_EQ(levels[1].max_lod, 1);
   EXPECT_EQ(levels[2].max_lod, 0);
+}
+
+// The engine has no hook for a re-enabled behaviour: the limits are given
+// when the behaviour's object first becomes active.
+TEST(LowestQualityAtStartTest, WaitsForItsObjectToBecomeActive) {
+  World world{1};
+  world.quality().set_level(3, false);
+  Object& holder = world.create("Q");
+  holder.set_active(false);
+  holder.add<Lowest_Quality_At_Start>();
+  world.step(0.1);
+  EXPECT_EQ(world.quality().level(), 3);
+  holder.set_active(true);
+  EXPECT_EQ(world.quality().level(), 0);
+  EXPECT_EQ(world.quality().levels()[2].max_lod, 0);
 }
 
 }  // namespace

@@ -111,6 +111,99 @@ TEST_F(MainMenuTest, NewGameResetsTheBattleFieldsOnly) {
   EXPECT_EQ(TheVariables::currentscene, "pregame");
 }
 
+// Every field of the new-game reset, from values no reset would leave.
+TEST_F(MainMenuTest, NewGameResetsEveryBattleFieldOfTheRecord) {
+  using V = TheVariables;
+  V::status = "Saved";
+  world.step(kFrame);
+  tap("PlayBtn");
+  run(0.8);
+  V::life = 7;
+  V::gametype = "Other";
+  V::currentscene = "elsewhere";
+  V::shotside = "L";
+  V::marinecount = 9;
+  V::marinecountQ1 = V::marinecountQ2 = V::marinecountQ3 = V::marinecountQ4 = 3;
+  V::marinekilled = 8;
+  V::marinestotalQ1 = V::marinestotalQ2 = V::marinestotalQ3 = V::marinestotalQ4 = 4;
+  V::marinestotal = 16;
+  V::health = V::speed = V::shield = V::grenade = V::ghost = 5;
+  V::laser = 55;
+  V::rocket = 6;
+  V::weapontype = "rocket";
+  V::weaponchange = 1;
+  V::trooper = 6;
+  V::trooperstatus = 3;
+  V::drovaksX.fill(2.5f);
+  V::drovaksZ.fill(3.5f);
+  V::tropperX = 33;
+  V::tropperZ = 4;
+  V::tropperRotY = 270;
+  tap("NewGameBtn");
+  EXPECT_EQ(V::life, 100);
+  EXPECT_EQ(V::gametype, "Story");
+  EXPECT_EQ(V::status, "NotStarted");
+  EXPECT_EQ(V::currentscene, "main");
+  EXPECT_EQ(V::shotside, "R");
+  EXPECT_EQ(V::marinecount, 0);
+  for (int count : {V::marinecountQ1, V::marinecountQ2, V::marinecountQ3, V::marinecountQ4})
+    EXPECT_EQ(count, 0);
+  EXPECT_EQ(V::marinekilled, 0);
+  for (int most : {V::marinestotalQ1, V::marinestotalQ2, V::marinestotalQ3, V::marinestotalQ4})
+    EXPECT_EQ(most, 25);
+  EXPECT_EQ(V::marinestotal, 100);
+  for (int charges : {V::health, V::speed, V::shield, V::grenade, V::ghost}) EXPECT_EQ(charges, 1);
+  EXPECT_EQ(V::laser, 10);
+  EXPECT_EQ(V::rocket, 1);
+  EXPECT_EQ(V::weapontype, "normal");
+  EXPECT_EQ(V::weaponchange, 0);
+  EXPECT_EQ(V::trooper, 1);
+  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::drovaksX, (std::array<float, 10>{}));
+  EXPECT_EQ(V::drovaksZ, (std::array<float, 10>{}));
+  EXPECT_FLOAT_EQ(V::tropperX, 15);
+  EXPECT_FLOAT_EQ(V::tropperZ, 24);
+  EXPECT_FLOAT_EQ(V::tropperRotY, 0);
+}
+
+// The controls that leave the menu click, show the loading message where
+// it is due, and switch 0.4 s later.
+TEST_F(MainMenuTest, LeavingControlsClickAndSwitchAfterPointFourSeconds) {
+  struct Case {
+    const char* control;
+    bool ask_first;
+    bool loading;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {"AboutBtn", false, false, "author"},
+      {"IntroBtn", false, false, "intro"},
+      {"ResumeBtn", true, true, "game"},
+      {"NewGameBtn", true, true, "pregame"},
+  };
+  for (const Case& c : cases) {
+    reset_the_variables();
+    World w{1};
+    MemoryStore s;
+    start_application(w, s);
+    for (int i = 0; i < 64; ++i) w.step(kFrame);
+    if (c.ask_first) {
+      TheVariables::status = "Saved";
+      ASSERT_TRUE(tap_control(*w.find("PlayBtn")->get<Widget>()));
+      for (int i = 0; i < 48; ++i) w.step(kFrame);
+    }
+    AudioSource& click = *w.find("AboutBtn")->get<AudioSource>();
+    const std::uint32_t clicks = click.play_count();
+    ASSERT_TRUE(tap_control(*w.find(c.control)->get<Widget>())) << c.control;
+    EXPECT_EQ(click.play_count(), clicks + 1) << c.control;
+    EXPECT_EQ(w.find("LoadingTxt") != nullptr, c.loading) << c.control;
+    for (int i = 0; i < 23; ++i) w.step(kFrame);
+    EXPECT_EQ(TheVariables::currentscene, "main") << c.control;
+    for (int i = 0; i < 2; ++i) w.step(kFrame);
+    EXPECT_EQ(TheVariables::currentscene, c.screen) << c.control;
+  }
+}
+
 TEST_F(MainMenuTest, AboutShowsTitleAndVersionAndComesBack) {
   world.step(kFrame);
   tap("AboutBtn");
