@@ -17,6 +17,7 @@
 #include "app/desktop/scene_collector.hpp"
 #include "app/desktop/scene_renderer.hpp"
 #include "app/desktop/screenshot.hpp"
+#include "app/desktop/script_player.hpp"
 #include "app/desktop/sprite_atlas.hpp"
 #include "app/desktop/ui_renderer.hpp"
 #include "app/desktop/window.hpp"
@@ -24,6 +25,7 @@
 #include "app/store/store_paths.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
+#include "platform/memory_store.hpp"
 #include "platform/world.hpp"
 
 namespace vx::desktop {
@@ -40,6 +42,7 @@ struct DesktopApp::Parts {
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
   std::unique_ptr<BattleBench> bench;
+  std::unique_ptr<ScriptPlayer> script;
   SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
@@ -68,7 +71,10 @@ DesktopApp::~DesktopApp() {
 
 int DesktopApp::run() {
   std::string error;
-  if (!start(error)) return fail(error);
+  if (!start(error)) {
+    fail(error);
+    return script_exit_ != 0 ? script_exit_ : 1;
+  }
   Parts& p = *parts_;
   const bool fixed = options_.fixed_step();
   using Clock = std::chrono::steady_clock;
@@ -95,7 +101,18 @@ int DesktopApp::run() {
         fixed ? kFixedFrame
               : std::min(kLongestFrame, std::chrono::duration<double>(now - previous).count());
     previous = now;
-    p.world->step(dt);
+    // A script's commands run around the frame, as in the simulator; once it
+    // is over the frame is drawn without a step and the program ends.
+    bool script_over = false;
+    if (p.script) {
+      p.script->before_frame();
+      script_over = p.script->finished();
+    }
+    if (!script_over) p.world->step(dt);
+    if (p.script && !script_over) {
+      p.script->after_frame();
+      script_over = p.script->finished();
+    }
     p.audio.sync(*p.world);
     auto stepped = Clock::now();
     collect_scene(*p.world, p.frame);
@@ -103,7 +120,7 @@ int DesktopApp::run() {
     draw();
 
     if (counting) ++counted;
-    const bool last = last_frame > 0 && counted >= last_frame;
+    const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
     if (take_screenshot) save_screenshot();
     for (const Options::Shot& shot : options_.shots)
       if (shot.frame == n) {
@@ -124,6 +141,12 @@ int DesktopApp::run() {
     }
   }
 
+  int exit_code = 0;
+  if (p.script) {
+    std::string why;
+    exit_code = p.script->finish(why);
+    if (!why.empty()) std::cerr << "vantorix: " << why << "\n";
+  }
   if (options_.bench_frames > 0) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const double frames = options_.bench_frames;
@@ -136,7 +159,7 @@ int DesktopApp::run() {
         1000 * collect_seconds / frames, 1000 * draw_seconds / frames, p.bench->drovaks(),
         p.frame.items.size());
   }
-  return 0;
+  return exit_code;
 }
 
 bool DesktopApp::start(std::string& error) {
@@ -162,10 +185,23 @@ bool DesktopApp::start(std::string& error) {
           ? options_.seed
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
-  // A store that cannot be read is set aside and the game starts afresh.
-  p.store = open_store(options_.store, nullptr);
+  // A store that cannot be read is set aside and the game starts afresh. A
+  // script without a store of its own plays on one in memory, as in the
+  // simulator, so that it runs the same every time.
+  if (!options_.script.empty() && options_.store.empty())
+    p.store = std::make_unique<MemoryStore>();
+  else
+    p.store = open_store(options_.store, nullptr);
   p.input = std::make_unique<InputMapper>(*p.world);
   if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
+  if (!options_.script.empty()) {
+    int code = 0;
+    p.script = ScriptPlayer::load(options_.script, *p.world, std::cout, error, code);
+    if (!p.script) {
+      script_exit_ = code;
+      return false;
+    }
+  }
   start_application(*p.world, *p.store);
   if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
   return true;

@@ -31,6 +31,7 @@ class DesktopApp {
   void save_screenshot();
 
   Options options_;
+  int script_exit_ = 0;  // the exit code of a script that cannot be played
   std::unique_ptr<Parts> parts_;
 };
 

@@ -21,6 +21,7 @@ std::string usage() {
          "  --size WxH          window size (default 1280x720)\n"
          "  --fullscreen        start in fullscreen (F11 or Alt+Enter switch at any time)\n"
          "  --script FILE       play a script of the simulator's language, 1/60 s a frame\n"
+         "                      (on a store in memory unless --store is given)\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save the last frame (of --frames or --script) as a PNG\n"
          "  --screenshot-at N:FILE  save frame N as a PNG (may be given often)\n"

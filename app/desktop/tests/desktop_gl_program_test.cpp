@@ -5,23 +5,11 @@
 
 #include "app/desktop/tests/image_checks.hpp"
 #include "app/desktop/tests/offscreen_gl.hpp"
+#include "app/desktop/tests/png_file.hpp"
 #include "app/desktop/tests/program_runner.hpp"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 namespace vx::desktop::testing {
 namespace {
-
-RgbaImage load_png(const std::string& path) {
-  RgbaImage img;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
-  if (data == nullptr) return img;
-  img.pixels.assign(data, data + static_cast<std::size_t>(img.width * img.height) * 4);
-  stbi_image_free(data);
-  return img;
-}
 
 std::string fresh_dir(const std::string& name) {
   std::string dir = output_path(name);

@@ -8,6 +8,7 @@
 
 #include "app/desktop/sprite_atlas.hpp"
 #include "platform/math.hpp"
+#include "platform/ui.hpp"
 
 namespace vx::desktop::testing {
 
@@ -61,6 +62,19 @@ inline std::size_t colour_count(const RgbaImage& img) {
   std::set<int> seen;
   for (std::size_t i = 0; i < img.pixels.size(); i += 4)
     seen.insert((img.pixels[i] >> 4) << 8 | (img.pixels[i + 1] >> 4) << 4 | img.pixels[i + 2] >> 4);
+  return seen.size();
+}
+
+// The distinct colours inside a box.
+inline std::size_t colour_count_in(const RgbaImage& img, Rect r) {
+  std::set<int> seen;
+  for (int y = std::max(0, static_cast<int>(r.y));
+       y < std::min(img.height, static_cast<int>(r.y + r.h)); ++y)
+    for (int x = std::max(0, static_cast<int>(r.x));
+         x < std::min(img.width, static_cast<int>(r.x + r.w)); ++x) {
+      const auto* p = &img.pixels[static_cast<std::size_t>(y * img.width + x) * 4];
+      seen.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4);
+    }
   return seen.size();
 }
 

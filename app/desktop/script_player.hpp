@@ -1,0 +1,42 @@
+#pragma once
+// Plays a script of the simulator's language in the window, frame by frame,
+// as the simulator plays it headless: same commands, same events (one JSON
+// object a line on standard output), same exit code.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace vx {
+class World;
+}
+namespace vx::sim {
+class EventWriter;
+class ScriptRunner;
+}  // namespace vx::sim
+
+namespace vx::desktop {
+
+class ScriptPlayer {
+ public:
+  // Null, with `error` ("FILE:LINE: why") and the exit code of a wrong
+  // script in `exit_code`, when the file cannot be read or parsed.
+  static std::unique_ptr<ScriptPlayer> load(const std::string& path, World& world,
+                                            std::ostream& events, std::string& error,
+                                            int& exit_code);
+  ~ScriptPlayer();
+
+  void before_frame();
+  void after_frame();
+  bool finished() const;
+  // Writes the closing event; the exit code of the script, and what went
+  // wrong (empty when nothing did).
+  int finish(std::string& error);
+
+ private:
+  ScriptPlayer() = default;
+  std::unique_ptr<sim::EventWriter> events_;
+  std::unique_ptr<sim::ScriptRunner> runner_;
+};
+
+}  // namespace vx::desktop

@@ -1,0 +1,13 @@
+#pragma once
+// Reading a PNG the program saved.
+
+#include <string>
+
+#include "app/desktop/sprite_atlas.hpp"
+
+namespace vx::desktop::testing {
+
+// Empty (0 x 0) when the file cannot be read.
+RgbaImage load_png(const std::string& path);
+
+}  // namespace vx::desktop::testing
