@@ -1,10 +1,12 @@
 #include "app/desktop/battle_bench.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/game_controller.hpp"
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/the_variables.hpp"
@@ -42,6 +44,21 @@ void BattleBench::before_frame(int frame) {
   }
   if (TheVariables::status != "Playing") return;
   keep_drovaks();
+  // Every effect in turn: rockets and their blasts, the shield, the cloak.
+  if (playing_frames_ % 240 == 0) {
+    const int turn = (playing_frames_ / 240) % 3;
+    const char* op = turn == 0   ? "PowerUps.PowerUpRocket"
+                     : turn == 1 ? "PowerUps.PowerUpShield"
+                                 : "PowerUps.PowerUpGhost";
+    TheVariables::rocket = std::max(TheVariables::rocket, 5);
+    TheVariables::shield = std::max(TheVariables::shield, 1);
+    TheVariables::ghost = std::max(TheVariables::ghost, 1);
+    for (Object* o : world_.objects())
+      if (auto* b = o->get<Button>(); b != nullptr && b->bound_to(op) && control_tappable(*b)) {
+        tap_control(*b);
+        break;
+      }
+  }
   ++playing_frames_;
   if (drovaks() >= kDrovaks || playing_frames_ > 120) ready_ = true;
 }

@@ -2,8 +2,9 @@
 // The load of a full battle for the frame-rate benchmark: the battle screen
 // opened straight from the menu, the trooper walking in circles and firing
 // without pause, and the Drovaks of its quadrant kept at 25 on the field
-// around it, shooting back and blowing up as they fall. The trooper's
-// health is topped up so the battle never ends.
+// around it, shooting back and blowing up as they fall; rockets, the shield
+// and the cloak taken in turn. The trooper's health is topped up so the
+// battle never ends.
 
 namespace vx {
 class World;
