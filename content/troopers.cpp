@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/figures.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
@@ -22,24 +23,21 @@ using Mesh = MeshRenderer::Mesh;
 // ground is crossed in about ten seconds); fire rates in seconds per shot.
 struct TrooperLook {
   const char* name;
-  Color armour;
-  Color visor;
   float build;  // shoulder width factor: heavy troopers are broader
-  bool box_head;
   bool headset;
   float speed;
   float firerate;
 };
 
 const std::array<TrooperLook, 8> kLooks = {{
-    {"Shreder", {0.25f, 0.4f, 0.7f, 1}, {0.2f, 0.9f, 1, 1}, 1.15f, true, false, 3.6f, 0.30f},
-    {"Venom", {0.7f, 0.25f, 0.3f, 1}, {1, 0.6f, 0.2f, 1}, 0.9f, false, true, 4.2f, 0.26f},
-    {"Mamba", {0.3f, 0.55f, 0.3f, 1}, {0.6f, 1, 0.4f, 1}, 1.0f, false, false, 4.0f, 0.28f},
-    {"Storm", {0.55f, 0.3f, 0.65f, 1}, {1, 0.4f, 0.9f, 1}, 0.95f, true, true, 4.1f, 0.25f},
-    {"Ryder", {0.8f, 0.55f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, 1.25f, true, true, 3.4f, 0.36f},
-    {"Raven", {0.2f, 0.6f, 0.65f, 1}, {1, 1, 0.5f, 1}, 0.85f, false, false, 4.4f, 0.24f},
-    {"Trooper7", {0.45f, 0.45f, 0.5f, 1}, {0.9f, 0.2f, 0.2f, 1}, 1.1f, true, true, 3.8f, 0.30f},
-    {"Trooper8", {0.9f, 0.85f, 0.8f, 1}, {0.2f, 0.5f, 1, 1}, 1.0f, false, false, 3.9f, 0.27f},
+    {"Shreder", 1.15f, false, 3.6f, 0.30f},
+    {"Venom", 0.9f, true, 4.2f, 0.26f},
+    {"Mamba", 1.0f, false, 4.0f, 0.28f},
+    {"Storm", 0.95f, true, 4.1f, 0.25f},
+    {"Ryder", 1.25f, true, 3.4f, 0.36f},
+    {"Raven", 0.85f, false, 4.4f, 0.24f},
+    {"Trooper7", 1.1f, true, 3.8f, 0.30f},
+    {"Trooper8", 1.0f, false, 3.9f, 0.27f},
 }};
 
 Object& part(Object& parent, const char* name, Mesh mesh, Vec3 at, Vec3 size,
@@ -53,13 +51,7 @@ Object& part(Object& parent, const char* name, Mesh mesh, Vec3 at, Vec3 size,
   return o;
 }
 
-Object& point(Object& parent, const char* name, Vec3 at) {
-  Object& o = parent.world().create(name, &parent);
-  o.local_position = at;
-  return o;
-}
-
-void build_trooper(Object& root, const TrooperLook& look) {
+void build_trooper(Object& root, const TrooperLook& look, int roster_index) {
   World& w = root.world();
   root.tag = "Player";
   root.add<Animator>();
@@ -73,30 +65,15 @@ void build_trooper(Object& root, const TrooperLook& look) {
   auto& voice = root.add<AudioSource>();
   voice.clip = "gun_normal";
 
-  // The body and the gun wear one material, the one the cloak replaces and
-  // gives back.
-  auto skin = std::make_shared<Material>();
-  skin->name = std::string(look.name) + "Armour";
-  skin->color = look.armour;
-  Object& torso =
-      part(root, "Body", Mesh::box, {0, 1.2f, 0}, {0.6f * look.build, 0.7f, 0.4f}, skin);
-  part(torso, "Legs", Mesh::box, {0, -0.75f, 0}, {0.45f * look.build, 0.9f, 0.3f}, skin);
-  part(torso, "Head", look.box_head ? Mesh::box : Mesh::sphere, {0, 0.55f, 0},
-       {0.34f, 0.34f, 0.34f}, skin);
-  Object& gun =
-      part(root, "Gun", Mesh::box, {0.3f * look.build, 1.15f, 0.35f}, {0.1f, 0.12f, 0.7f}, skin);
-
-  Object* headset = nullptr;
-  if (look.headset) {
-    auto band = std::make_shared<Material>();
-    band->color = look.visor;
-    band->emissive = true;
-    headset = &part(root, "HeadSet", Mesh::box, {0, 1.77f, 0.12f}, {0.38f, 0.08f, 0.14f}, band);
-    part(*headset, "Mic", Mesh::cylinder, {0.18f, -0.1f, 0.06f}, {0.03f, 0.16f, 0.03f}, band);
-  }
-
-  Object& walk_muzzle = point(root, "gunPoint_W", {0.3f * look.build, 1.1f, 0.75f});
-  Object& stand_muzzle = point(root, "gunPoint_S", {0.3f * look.build, 1.2f, 0.72f});
+  // The figure: each trooper of the roster has its own helmet, build and
+  // colours, with limbs the renderer swings in the poses.
+  art::TrooperFigure figure = art::build_trooper_figure(root, roster_index);
+  Object* torso = figure.body;
+  Object* gun = figure.gun;
+  Object* headset = look.headset ? figure.headset : nullptr;
+  if (!look.headset && figure.headset != nullptr) figure.headset->set_active(false);
+  Object& walk_muzzle = *figure.muzzle_walk;
+  Object& stand_muzzle = *figure.muzzle_stand;
 
   auto glow = std::make_shared<Material>();
   glow->color = {0.35f, 0.7f, 1, 0.35f};
@@ -143,10 +120,11 @@ void build_trooper(Object& root, const TrooperLook& look) {
 }  // namespace
 
 Prefab trooper_template(int roster_index) {
-  const TrooperLook& look = kLooks[static_cast<std::size_t>(((roster_index % 8) + 8) % 8)];
+  const int index = ((roster_index % 8) + 8) % 8;
+  const TrooperLook& look = kLooks[static_cast<std::size_t>(index)];
   Prefab p;
   p.name = look.name;
-  p.build = [&look](Object& root) { build_trooper(root, look); };
+  p.build = [&look, index](Object& root) { build_trooper(root, look, index); };
   return p;
 }
 

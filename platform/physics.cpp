@@ -493,6 +493,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current;
   std::vector<Contact> begun;
+  // Touches found while pushing bodies out of scenery during the step: a
+  // body that hits a wall in one sub-step and slides off in the next has
+  // still touched it (a shot fired point-blank into a Drovak).
+  std::vector<Contact> pushed_touches;
 
   void compact();
   void gather();
@@ -581,6 +585,7 @@ void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
 }
 
 void PhysicsWorld::Impl::move_bodies(float dt) {
+  pushed_touches.clear();
   // Kinematic bodies first: they push the others and are never pushed.
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     Body& body = *bodies[i];
@@ -644,6 +649,11 @@ void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
         if (len < kMinHorizontal) return;
         translate_body(body, across * (depth / (len * len)));
         pushed = true;
+        const Part& lo = parts[std::min<std::size_t>(body_parts[k], other)];
+        const Part& hi = parts[std::max<std::size_t>(body_parts[k], other)];
+        Vec3 n = body_parts[k] < other ? normal : -normal;
+        pushed_touches.push_back({(static_cast<std::uint64_t>(lo.serial) << 32) | hi.serial,
+                                  lo.stamp, hi.stamp, lo.slot, hi.slot, n, false});
       });
     }
     if (!pushed) break;
@@ -695,8 +705,13 @@ void PhysicsWorld::Impl::find_contacts() {
       if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) separate(a, b, normal, depth);
     }
   }
+  current.insert(current.end(), pushed_touches.begin(), pushed_touches.end());
+  pushed_touches.clear();
   std::sort(current.begin(), current.end(),
             [](const Contact& x, const Contact& y) { return x.key < y.key; });
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                current.end());
   // A body separated from another may now lean into a wall.
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));

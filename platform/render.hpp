@@ -78,7 +78,7 @@ class ShieldEffect : public Component {
  public:
   bool on = false;
   float transition_seconds = 0.4f;
-  double changed_at = 0;
+  double changed_at = -1e9;  // long ago: a shield never switched is at rest
   void set_on(bool value);
   // 0 fully off .. 1 fully on, by game time.
   float level() const;

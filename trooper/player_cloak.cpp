@@ -11,9 +11,9 @@ constexpr float kFadeStep = 0.015f;
 
 void set_grey(Color& color, float level) { color.r = color.g = color.b = level; }
 
-void dress_tree(Object& root, const std::shared_ptr<Material>& material) {
-  if (auto* renderer = root.get<MeshRenderer>()) renderer->material = material;
-  for (Object* child : root.children()) dress_tree(*child, material);
+void collect_renderers(Object& root, std::vector<MeshRenderer*>& out) {
+  if (auto* renderer = root.get<MeshRenderer>()) out.push_back(renderer);
+  for (Object* child : root.children()) collect_renderers(*child, out);
 }
 
 }  // namespace
@@ -28,10 +28,28 @@ void PlayerController::cloak_requests() {
   }
 }
 
-void PlayerController::dress(const std::shared_ptr<Material>& material) {
-  if (!material) return;
-  if (Object* body = BodyObj.get()) dress_tree(*body, material);
-  if (Object* gun = GunObj.get()) dress_tree(*gun, material);
+void PlayerController::wear_cloak() {
+  if (!cloakMaterial) return;
+  std::vector<MeshRenderer*> renderers;
+  if (Object* body = BodyObj.get()) collect_renderers(*body, renderers);
+  if (Object* gun = GunObj.get()) collect_renderers(*gun, renderers);
+  for (MeshRenderer* r : renderers) {
+    if (r->material == cloakMaterial) continue;  // the gun may sit inside the body
+    worn_before_cloak_.emplace_back(Ref<MeshRenderer>(r), r->material);
+    r->material = cloakMaterial;
+  }
+}
+
+void PlayerController::take_off_cloak() {
+  for (auto& [renderer, own] : worn_before_cloak_)
+    if (MeshRenderer* r = renderer.get()) r->material = own;
+  worn_before_cloak_.clear();
+  if (!playermat) return;
+  if (Object* body = BodyObj.get())
+    if (auto* r = body->get<MeshRenderer>()) r->material = playermat;
+  if (Object* gun = GunObj.get())
+    if (auto* r = gun->get<MeshRenderer>(); r != nullptr && r->material == cloakMaterial)
+      r->material = playermat;
 }
 
 void PlayerController::show_headset(bool shown) {
@@ -40,7 +58,7 @@ void PlayerController::show_headset(bool shown) {
 
 Sequence PlayerController::CloakCharacter() {
   if (!cloakMaterial) log_once(kNoCloak, "no cloak material; the cloak does not show");
-  dress(cloakMaterial);
+  wear_cloak();
   show_headset(false);
   float fade = 1;
   set_grey(cloakColor, 1);
@@ -63,7 +81,7 @@ Sequence PlayerController::DeCloakCharacter() {
     if (cloakMaterial) cloakMaterial->tint = cloakColor;
     co_await next_frame();
     if (fade >= 1) {
-      dress(playermat);
+      take_off_cloak();
       show_headset(true);
     }
   }

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
@@ -118,8 +120,11 @@ class PlayerController : public Behaviour {
   // operations called on it then change nothing of the trooper now on the
   // field. Logs the first refusal.
   bool on_field(const char* operation);
-  // Gives the renderers of the body and the gun (and their parts) a material.
-  void dress(const std::shared_ptr<Material>& material);
+  // Puts the cloak on every renderer of the body and the gun (and their
+  // parts), remembering what each wore; taking it off gives the body
+  // `playermat` again and every other part its own material.
+  void wear_cloak();
+  void take_off_cloak();
   void show_headset(bool shown);
   // What has been logged already: each kind of trouble is logged once.
   enum LogFlag : unsigned {
@@ -135,6 +140,7 @@ class PlayerController : public Behaviour {
   void log_once(LogFlag flag, const std::string& text);
 
   unsigned logged_ = 0;
+  std::vector<std::pair<Ref<MeshRenderer>, std::shared_ptr<Material>>> worn_before_cloak_;
 };
 
 }  // namespace vx

@@ -206,6 +206,24 @@ TEST_F(PhysicsTest, KinematicBodiesPassWallsAndPushOthers) {
   EXPECT_GE(loose.position().x - ghost.position().x, 0.6f - 2e-3f);
 }
 
+TEST_F(PhysicsTest, ShotStartingInsideAnObstacleAndSlidingOffStillHitsIt) {
+  // A Drovak (kinematic capsule) and a shot made overlapping its side, flying
+  // almost along its surface: pushed out in the first sub-step, clear of it
+  // by the end of the step, the shot has still touched it.
+  Object& drovak = capsule("Drovak", {0, 0.9f, 0}, 0.35f, 1.8f, true);
+  drovak.get<Body>()->kinematic = true;
+  Object& shot = ball("Shot", {0.3f, 1.3f, 0.05f}, 0.1f, true);
+  shot.get<Body>()->mass = 0.05f;
+  shot.get<Body>()->velocity = {1.9f, 0, 4.6f};
+  Recorder& on_shot = rec(shot);
+  Recorder& on_drovak = rec(drovak);
+  run(1);
+  EXPECT_EQ(on_shot.collisions, (std::vector<std::string>{"Drovak"}));
+  EXPECT_EQ(on_drovak.collisions, (std::vector<std::string>{"Shot"}));
+  run(3);
+  EXPECT_EQ(on_shot.collisions.size(), 1u);  // once per contact
+}
+
 TEST_F(PhysicsTest, OverlappingBodiesSeparateByMass) {
   Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
   Object& bullet = ball("Bullet", {0.45f, 0, 0}, 0.1f, true);

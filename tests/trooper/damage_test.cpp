@@ -189,6 +189,24 @@ TEST(CloakTest, FadesTakeThirtyFourFramesAndOutliveTheBehaviour) {
   }
 }
 
+TEST(CloakTest, PartsWithTheirOwnMaterialGetItBack) {
+  TrooperRig rig;
+  rig.make_trooper({15, 0.1f, 24}, 0, false);
+  // A belt of its own colour on the body.
+  Object& belt = rig.world.create("Belt", rig.body_part);
+  auto& belt_renderer = belt.add<MeshRenderer>();
+  auto leather = std::make_shared<Material>();
+  belt_renderer.material = leather;
+  TheVariables::trooperstatus = 2;
+  rig.frame(40);
+  EXPECT_EQ(belt_renderer.material, rig.cloak);
+  TheVariables::trooperstatus = 4;
+  rig.frame(40);
+  EXPECT_EQ(TheVariables::trooperstatus, 1);
+  EXPECT_EQ(belt_renderer.material, leather);
+  EXPECT_EQ(rig.body_part->get<MeshRenderer>()->material, rig.skin);
+}
+
 TEST(MovesTest, JumpAndRollTriggers) {
   struct Case {
     int view;
