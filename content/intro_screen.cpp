@@ -1,5 +1,6 @@
 #include "content/intro_screen.hpp"
 
+#include "content/art/figures.hpp"
 #include "content/menu_figures.hpp"
 #include "content/pooler.hpp"
 #include "content/ui_kit.hpp"
@@ -12,37 +13,6 @@
 
 namespace vx {
 namespace {
-
-void add_drovak_parts(Object& root) {
-  struct Part {
-    const char* name;
-    MeshRenderer::Mesh mesh;
-    Vec3 offset, size;
-    Color color;
-  };
-  const Part parts[] = {
-      {"Hull", MeshRenderer::Mesh::box, {0, 1.0f, 0}, {0.9f, 0.9f, 0.7f}, {0.55f, 0.1f, 0.1f, 1}},
-      {"Legs", MeshRenderer::Mesh::box, {0, 0.3f, 0}, {0.7f, 0.6f, 0.5f}, {0.2f, 0.2f, 0.22f, 1}},
-      {"Eye",
-       MeshRenderer::Mesh::sphere,
-       {0, 1.3f, 0.35f},
-       {0.25f, 0.25f, 0.1f},
-       {1, 0.8f, 0.1f, 1}},
-      {"Cannon",
-       MeshRenderer::Mesh::cylinder,
-       {0.2f, 1.1f, 0.45f},
-       {0.15f, 0.15f, 0.5f},
-       {0.15f, 0.15f, 0.15f, 1}},
-  };
-  for (const Part& p : parts) {
-    Object& o = root.world().create(p.name, &root);
-    o.local_position = p.offset;
-    auto& r = o.add<MeshRenderer>();
-    r.mesh = p.mesh;
-    r.size = p.size;
-    r.material->color = p.color;
-  }
-}
 
 void build(Object& root) {
   World& w = root.world();
@@ -66,7 +36,7 @@ void build(Object& root) {
     Object& walker = w.create("IntroWalker" + std::to_string(i + 1), &root);
     walker.local_position = {-3.0f + 3.0f * static_cast<float>(i), 0,
                              -4.0f - static_cast<float>(i)};
-    add_figure_parts(walker, roster_colors(i * 3));
+    art::build_trooper_figure(walker, i * 3);
     walker.add<IntroWalking>().speed = 0.6f + 0.1f * static_cast<float>(i);
     walkers[i] = ObjectRef(walker);
   }
@@ -78,12 +48,10 @@ void build(Object& root) {
     drovak.local_rotation = Quat::yaw(180);
     drovak.add<Animator>();
     drovak.add<AudioSource>().clip = "drovak_shot";
-    add_drovak_parts(drovak);
-    Object& muzzle = w.create("IntroMuzzle", &drovak);
-    muzzle.local_position = {0.2f, 1.1f, 0.7f};
+    art::DrovakFigure figure = art::build_drovak_figure(drovak, 1);
     auto& marine = drovak.add<IntroMarine>();
     marine.firerate = 1.5f + static_cast<float>(i);
-    marine.gunPosition = ObjectRef(muzzle);
+    marine.gunPosition = ObjectRef(figure.muzzle);
     marine.player = walkers[i * 2];
   }
 

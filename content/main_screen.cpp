@@ -1,5 +1,6 @@
 #include "content/main_screen.hpp"
 
+#include "content/art/figures.hpp"
 #include "content/menu_figures.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/animator.hpp"
@@ -17,7 +18,7 @@ Object& posing_trooper(Object& root, const char* name, int roster_index, float x
   model.local_position = {x, 0, z};
   model.local_rotation = Quat::yaw(180 + x * 6);
   model.add<Animator>();
-  add_figure_parts(model, roster_colors(roster_index));
+  art::build_trooper_figure(model, roster_index);
   return model;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// Simple standing figures for the menus: a body, a head and a gun in the
-// colours of one of the eight troopers of the roster.
+// The colours of the eight troopers of the roster, shared by every figure
+// that shows them.
 
 #include "platform/math.hpp"
 
 namespace vx {
-
-class Object;
 
 struct FigureColors {
   Color armour;
@@ -16,8 +14,5 @@ struct FigureColors {
 
 // The colours of roster index 0..7.
 FigureColors roster_colors(int roster_index);
-
-// Adds the parts of a figure under `root` (which stands on the ground).
-void add_figure_parts(Object& root, const FigureColors& colors);
 
 }  // namespace vx

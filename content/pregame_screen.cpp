@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/art/figures.hpp"
 #include "content/menu_figures.hpp"
 #include "content/quick_guide.hpp"
 #include "content/ui_kit.hpp"
@@ -50,13 +51,13 @@ void build(Object& root) {
   layout.radius = 4;
   for (int i = 0; i < 8; ++i) {
     Object& item = w.create(std::string("RosterItem") + std::to_string(i + 1), &carousel);
-    add_figure_parts(item, roster_colors(i));
+    art::TrooperFigure figure = art::build_trooper_figure(item, i);
     auto& d = item.add<ItemDescriptor>();
     const RosterEntry& e = roster_entry(i);
     d.text1 = e.name;
     d.text2 = e.role;
     d.text3 = e.trait;
-    d.model = Ref<MeshRenderer>(item.find_child("Torso")->get<MeshRenderer>());
+    d.model = Ref<MeshRenderer>(figure.body->get<MeshRenderer>());
     layout.items.emplace_back(item);
   }
   layout.arrange();
@@ -109,7 +110,7 @@ void build(Object& root) {
     model.local_position = {-7.5f + 3.0f * static_cast<float>(i), 0, 7.0f};
     model.local_rotation = Quat::yaw(180);
     model.add<Animator>();
-    add_figure_parts(model, roster_colors(i));
+    art::build_trooper_figure(model, i);
     *posers[i] = ObjectRef(model);
   }
   play.bind(promo, "PromoShot", "PromoShotTrigger");
