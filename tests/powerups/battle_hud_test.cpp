@@ -18,7 +18,6 @@ namespace vx {
 namespace {
 
 using V = TheVariables;
-constexpr double kFrame = 1.0 / 60.0;
 
 class BattleHudTest : public test::RealBattle {
  protected:
