@@ -144,13 +144,6 @@ Widget* UiSystem::control_at(Vec2 p) const {
 
 void UiSystem::deliver_input() {
   const Input& input = world_.input();
-  std::vector<TouchControls*> overlays;
-  auto find_overlays = [&] {
-    if (!overlays.empty()) return;
-    for (Object* o : world_.objects())
-      if (auto* tc = o->get<TouchControls>(); tc != nullptr && o->active_in_hierarchy())
-        overlays.push_back(tc);
-  };
   for (int i = 0; i < Input::kMaxFingers; ++i) {
     const Input::Finger& f = input.finger(i);
     Capture& cap = captures_[i];
@@ -159,21 +152,21 @@ void UiSystem::deliver_input() {
       if (Widget* w = control_at(f.position)) {
         cap.control = ObjectRef(w->object());
       } else {
-        find_overlays();
-        for (TouchControls* tc : overlays)
-          if (tc->finger_down(i, f.position)) {
-            cap.to_overlay = true;
+        for (Object* o : world_.objects()) {
+          auto* tc = o->get<TouchControls>();
+          if (tc != nullptr && o->active_in_hierarchy() && tc->finger_down(i, f.position)) {
+            cap.overlay = Ref<TouchControls>(tc);
             break;
           }
+        }
       }
     }
-    if (cap.to_overlay) {
-      find_overlays();
+    if (TouchControls* tc = cap.overlay.get()) {
       if (f.down) {
-        for (TouchControls* tc : overlays) tc->finger_move(i, f.position);
+        tc->finger_move(i, f.position);
       } else {
-        for (TouchControls* tc : overlays) tc->finger_up(i);
-        cap.to_overlay = false;
+        tc->finger_up(i);
+        cap.overlay.reset();
       }
     }
     if (f.released && cap.control) {

@@ -20,6 +20,7 @@ namespace vx {
 
 class World;
 class Behaviour;
+class TouchControls;
 
 inline constexpr float kReferenceWidth = 1280;
 inline constexpr float kReferenceHeight = 720;
@@ -140,9 +141,12 @@ class UiSystem {
 
  private:
   World& world_;
+  // What each finger's press went to: a control (tapped when the finger
+  // lifts over it) or the overlay whose stick took it (told of every move
+  // and of the lift, without looking it up again each frame).
   struct Capture {
     ObjectRef control;
-    bool to_overlay = false;
+    Ref<TouchControls> overlay;
   };
   Capture captures_[5];
 };
