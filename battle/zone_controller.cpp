@@ -85,10 +85,10 @@ void ZoneController::play_sound() {
 Collider* ZoneController::paired_volume() const {
   Object* pair = TransportZone.get();
   if (pair == nullptr) return nullptr;
-  std::vector<Collider*> colliders;
-  pair->get_all(colliders);
-  for (Collider* c : colliders)
-    if (c->shape == Collider::Shape::capsule) return c;
+  for (const auto& component : pair->components())
+    if (auto* c = dynamic_cast<Collider*>(component.get());
+        c != nullptr && c->shape == Collider::Shape::capsule)
+      return c;
   return nullptr;
 }
 

@@ -135,16 +135,15 @@ void World::awaken(Behaviour& behaviour) {
 
 void World::destroy(Object& object) {
   if (object.destroy_pending_) return;
-  std::vector<Object*> stack{&object};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (o->destroy_pending_) continue;
-    o->destroy_pending_ = true;
-    for (Object* child : o->children_) stack.push_back(child);
-  }
+  mark_for_destruction(object);
   pending_destroy_.push_back(&object);
-  if (!in_frame_) flush_destroyed();
+  if (!in_frame_ && !flushing_) flush_destroyed();
+}
+
+void World::mark_for_destruction(Object& object) {
+  if (object.destroy_pending_) return;
+  object.destroy_pending_ = true;
+  for (Object* child : object.children_) mark_for_destruction(*child);
 }
 
 void World::destroy(Object& object, double seconds) {
@@ -183,8 +182,12 @@ std::vector<Object*> World::find_all_with_tag(std::string_view tag) const {
 }
 
 void World::flush_destroyed() {
-  if (pending_destroy_.empty()) return;
-  std::vector<Object*> roots;
+  if (pending_destroy_.empty() || flushing_) return;
+  flushing_ = true;
+  // The lists are the world's own and keep their room, so removing objects
+  // during play allocates nothing once warm.
+  std::vector<Object*>& roots = flushing_roots_;
+  roots.clear();
   roots.swap(pending_destroy_);
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                    [](Behaviour* b) { return b->object().destroy_pending(); }),
@@ -211,8 +214,10 @@ void World::flush_destroyed() {
       root->parent_ = nullptr;
     }
     // Children first, so nothing points at a freed parent.
-    std::vector<Object*> post;
-    std::vector<Object*> stack{root};
+    std::vector<Object*>& post = flushing_order_;
+    std::vector<Object*>& stack = flushing_stack_;
+    post.clear();
+    stack.assign(1, root);
     while (!stack.empty()) {
       Object* o = stack.back();
       stack.pop_back();
@@ -229,6 +234,7 @@ void World::flush_destroyed() {
       doomed.reset();
     }
   }
+  flushing_ = false;
 }
 
 void World::destroy_all_now() {

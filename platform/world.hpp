@@ -159,6 +159,7 @@ class World {
     if (on_frame_part) on_frame_part();
   }
   void flush_destroyed();
+  void mark_for_destruction(Object& object);
   void destroy_all_now();
   void build_scene(const std::string& name);
   void push_scheduled(Scheduled entry);
@@ -173,6 +174,8 @@ class World {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> to_awaken_;
   std::vector<Object*> pending_destroy_;
+  std::vector<Object*> flushing_roots_, flushing_order_, flushing_stack_;
+  bool flushing_ = false;
   int building_depth_ = 0;
 
   std::vector<Scheduled> scheduled_;
