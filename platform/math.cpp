@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/portable_math.hpp"
+
 namespace vx {
 
 Quat Quat::axis_angle(Vec3 axis, float degrees) {
   Vec3 n = axis.normalized();
   float half = degrees * kDegToRad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = portable::sin(half);
+  return {n.x * s, n.y * s, n.z * s, portable::cos(half)};
 }
 
 Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
@@ -22,8 +24,8 @@ Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();
   if (f.sqr_length() == 0) return identity();
   // Yaw and pitch of the forward axis; roll stays zero.
-  float yaw = std::atan2(f.x, f.z) * kRadToDeg;
-  float pitch = -std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
+  float yaw = portable::atan2(f.x, f.z) * kRadToDeg;
+  float pitch = -portable::asin(std::clamp(f.y, -1.0f, 1.0f)) * kRadToDeg;
   (void)up;
   return euler(pitch, yaw, 0);
 }
@@ -36,16 +38,16 @@ Vec3 Quat::euler_angles() const {
   float m10 = 2 * (x * y + w * z);
   float m11 = 1 - 2 * (x * x + z * z);
   float sx = std::clamp(-m12, -1.0f, 1.0f);
-  float ax = std::asin(sx);
+  float ax = portable::asin(sx);
   float ay, az;
   if (std::fabs(sx) < 0.9999f) {
-    ay = std::atan2(m02, m22);
-    az = std::atan2(m10, m11);
+    ay = portable::atan2(m02, m22);
+    az = portable::atan2(m10, m11);
   } else {
     // Gimbal lock: put all of the remaining turn into y.
     float m00 = 1 - 2 * (y * y + z * z);
     float m20 = 2 * (x * z - w * y);
-    ay = std::atan2(-m20, m00);
+    ay = portable::atan2(-m20, m00);
     az = 0;
   }
   return {wrap_degrees(ax * kRadToDeg), wrap_degrees(ay * kRadToDeg), wrap_degrees(az * kRadToDeg)};
@@ -82,10 +84,10 @@ Quat slerp(Quat a, Quat b, float t) {
   // Nearly equal rotations: the linear blend is exact enough and avoids
   // dividing by a vanishing sine.
   if (d < 0.9995f) {
-    float theta = std::acos(d);
-    float s = std::sin(theta);
-    wa = std::sin((1 - t) * theta) / s;
-    wb = std::sin(t * theta) / s;
+    float theta = portable::acos(d);
+    float s = portable::sin(theta);
+    wa = portable::sin((1 - t) * theta) / s;
+    wb = portable::sin(t * theta) / s;
   }
   Quat r{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
   return r.normalized();

@@ -6,6 +6,7 @@
 
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
+#include "platform/portable_math.hpp"
 #include "platform/world.hpp"
 
 namespace vx {
@@ -297,7 +298,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.last_position_ = p;
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
-  float heading = std::atan2(moved.x, moved.z) * kRadToDeg;
+  float heading = portable::atan2(moved.x, moved.z) * kRadToDeg;
   float turn = wrap_degrees(heading - o.euler_angles().y + 180.0f) - 180.0f;
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);

@@ -51,6 +51,23 @@ std::string to_text(double value, int precision, bool fixed) {
   return s;
 }
 
+// The power of ten at or below a magnitude in [1e-5, 1e15), found by
+// multiplying and dividing so that every C library agrees on it (log10 does
+// not, right at the powers themselves).
+int decimal_exponent(double magnitude) {
+  int exponent = 0;
+  double power = 1;
+  while (magnitude >= power * 10) {
+    power *= 10;
+    ++exponent;
+  }
+  while (magnitude < power) {
+    power /= 10;
+    --exponent;
+  }
+  return exponent;
+}
+
 // Reads a double and narrows it to the nearest float. Doubles from the
 // largest float up to half a float step above it still round to the largest
 // float; beyond that no float holds the value.
@@ -119,7 +136,7 @@ std::string format_float(float value) {
   const double v = value;
   const double magnitude = std::fabs(v);
   const bool plain = magnitude >= 1e-5 && magnitude < 1e15;
-  const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+  const int exponent = plain ? decimal_exponent(magnitude) : 0;
   std::string text;
   for (int digits = 1; digits <= 9; ++digits) {
     text = plain ? to_text(v, std::max(0, digits - 1 - exponent), true) : to_text(v, digits, false);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/log.hpp"
+#include "platform/portable_math.hpp"
 #include "platform/world.hpp"
 #include "state/the_variables.hpp"
 
@@ -107,8 +108,8 @@ void PlayerController::fixed_update() {
     controltype = (H == 0 && V == 0) ? 0 : 2;
   }
 
-  anglemove = 90 - std::atan2(v, h) * 180 / kHalfTurn;
-  angleshoot = 90 - std::atan2(v2, h2) * 180 / kHalfTurn;
+  anglemove = 90 - portable::atan2(v, h) * 180 / kHalfTurn;
+  angleshoot = 90 - portable::atan2(v2, h2) * 180 / kHalfTurn;
   Move(h, v);
   verticalval = v;
   Turning(h, v, h2, v2);

@@ -4,6 +4,7 @@
 // facing and its horizontal turns it.
 #include <cmath>
 
+#include "platform/portable_math.hpp"
 #include "platform/world.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
@@ -74,7 +75,7 @@ void PlayerController::Turning(float h, float v, float /*h2*/, float /*v2*/) {
   if (TheVariables::livecamera == 1) {
     float heading = 0;
     if (move_magnitude() > 0) {
-      anglemove = std::atan2(v, h) * (-180) / kHalfTurn + 90;
+      anglemove = portable::atan2(v, h) * (-180) / kHalfTurn + 90;
       heading = anglemove;
     } else if (!key_heading(h, v, heading)) {
       return;
