@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  emscripten nodejs
 )
 
 missing=()

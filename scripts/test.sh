@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug configuration and runs every test.
+# Installs what is missing, builds the debug configuration and runs every test,
+# then checks that the WebAssembly build plays the same game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset debug
 cmake --build --preset debug
 ctest --preset debug
+# The WebAssembly build prints the same bytes as the native one.
+bash scripts/same-bytes.sh build/debug/vantorix-sim
