@@ -52,7 +52,7 @@ bool AudioDevice::open() {
                  "); the game runs silent");
     return false;
   }
-  mixer_ = std::make_unique<AudioMixer>(got.freq);
+  mixer_ = std::make_unique<client::AudioMixer>(got.freq);
   // The music loops take a moment to make: make every clip on the side.
   prepare_ = std::thread([m = mixer_.get()] { m->prepare_all(); });
   log::info(std::string("audio: ") +

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/desktop/audio_mixer.hpp"
+#include "app/client/audio_mixer.hpp"
 
 namespace vx {
 class World;
@@ -33,7 +33,7 @@ class AudioDevice {
   static void callback(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device_ = 0;
-  std::unique_ptr<AudioMixer> mixer_;
+  std::unique_ptr<client::AudioMixer> mixer_;
   std::thread prepare_;
 };
 

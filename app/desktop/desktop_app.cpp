@@ -8,18 +8,18 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/client/font_atlas.hpp"
+#include "app/client/render_quality.hpp"
+#include "app/client/render_target.hpp"
+#include "app/client/scene_collector.hpp"
+#include "app/client/scene_renderer.hpp"
+#include "app/client/script_player.hpp"
+#include "app/client/sprite_atlas.hpp"
+#include "app/client/ui_renderer.hpp"
 #include "app/desktop/audio_device.hpp"
 #include "app/desktop/battle_bench.hpp"
-#include "app/desktop/font_atlas.hpp"
 #include "app/desktop/input_mapper.hpp"
-#include "app/desktop/render_quality.hpp"
-#include "app/desktop/render_target.hpp"
-#include "app/desktop/scene_collector.hpp"
-#include "app/desktop/scene_renderer.hpp"
 #include "app/desktop/screenshot.hpp"
-#include "app/desktop/script_player.hpp"
-#include "app/desktop/sprite_atlas.hpp"
-#include "app/desktop/ui_renderer.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
@@ -31,19 +31,19 @@
 namespace vx::desktop {
 
 struct DesktopApp::Parts {
-  FontAtlas font;
-  std::unique_ptr<SpriteAtlas> sprites;
+  client::FontAtlas font;
+  std::unique_ptr<client::SpriteAtlas> sprites;
   Window window;
-  SceneRenderer scene;
-  UiRenderer ui;
-  RenderTarget target;
+  client::SceneRenderer scene;
+  client::UiRenderer ui;
+  client::RenderTarget target;
   AudioDevice audio;
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
   std::unique_ptr<BattleBench> bench;
-  std::unique_ptr<ScriptPlayer> script;
-  SceneFrame frame;
+  std::unique_ptr<client::ScriptPlayer> script;
+  client::SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
   int msaa = -1;  // the samples in use; changes wait for an expensive reset
@@ -115,7 +115,7 @@ int DesktopApp::run() {
     }
     p.audio.sync(*p.world);
     auto stepped = Clock::now();
-    collect_scene(*p.world, p.frame);
+    client::collect_scene(*p.world, p.frame);
     auto collected = Clock::now();
     draw();
 
@@ -164,8 +164,8 @@ int DesktopApp::run() {
 
 bool DesktopApp::start(std::string& error) {
   Parts& p = *parts_;
-  if (!p.font.load(FontAtlas::default_directory(), error)) return false;
-  p.sprites = std::make_unique<SpriteAtlas>();
+  if (!p.font.load(client::FontAtlas::default_directory(), error)) return false;
+  p.sprites = std::make_unique<client::SpriteAtlas>();
   WindowConfig config;
   config.width = options_.width;
   config.height = options_.height;
@@ -196,7 +196,7 @@ bool DesktopApp::start(std::string& error) {
   if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
   if (!options_.script.empty()) {
     int code = 0;
-    p.script = ScriptPlayer::load(options_.script, *p.world, std::cout, error, code);
+    p.script = client::ScriptPlayer::load(options_.script, *p.world, std::cout, error, code);
     if (!p.script) {
       script_exit_ = code;
       return false;
@@ -210,7 +210,8 @@ bool DesktopApp::start(std::string& error) {
 bool DesktopApp::handle_events() {
   Parts& p = *parts_;
   p.window.drawable_size(p.width, p.height);
-  PointerSpace space{LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width, p.height};
+  PointerSpace space{client::LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width,
+                     p.height};
   bool take_screenshot = false;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
@@ -235,7 +236,7 @@ bool DesktopApp::handle_events() {
 void DesktopApp::draw() {
   Parts& p = *parts_;
   QualitySettings& levels = p.world->quality();
-  RenderQuality q = render_quality(levels.current());
+  client::RenderQuality q = client::render_quality(levels.current());
   // Anti-aliasing changes only when the level asks for costly changes at
   // once; otherwise the samples in use stay.
   if (p.msaa < 0 || levels.expensive_pending()) {
@@ -247,7 +248,7 @@ void DesktopApp::draw() {
   // The 3D views at the level's scale, then the UI at the window's size.
   p.target.prepare(p.width, p.height, q);
   p.target.bind();
-  LayoutFit fit = LayoutFit::fit(p.target.width(), p.target.height());
+  client::LayoutFit fit = client::LayoutFit::fit(p.target.width(), p.target.height());
   p.scene.draw(p.frame, p.target.width(), p.target.height(),
                {fit.x, fit.y, kReferenceWidth * fit.scale, kReferenceHeight * fit.scale});
   p.target.present();

@@ -11,7 +11,7 @@
 #include <map>
 #include <optional>
 
-#include "app/desktop/ui_renderer.hpp"
+#include "app/client/ui_renderer.hpp"
 #include "platform/math.hpp"
 
 namespace vx {
@@ -25,7 +25,7 @@ enum class FrontAction { none, quit, toggle_fullscreen, screenshot };
 
 // How window coordinates meet the reference layout.
 struct PointerSpace {
-  LayoutFit fit;          // in drawable pixels
+  client::LayoutFit fit;  // in drawable pixels
   float pixel_ratio = 1;  // drawable pixels per window unit
   int drawable_w = 0, drawable_h = 0;
   Vec2 to_reference_from_window(float x, float y) const {

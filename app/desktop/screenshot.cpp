@@ -1,20 +1,20 @@
 #include "app/desktop/screenshot.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
+#include "app/client/gl.hpp"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 namespace vx::desktop {
 
-RgbaImage read_window_pixels(int width, int height) {
-  RgbaImage img;
+client::RgbaImage read_window_pixels(int width, int height) {
+  client::RgbaImage img;
   img.width = width;
   img.height = height;
   img.pixels.resize(static_cast<std::size_t>(width * height) * 4);
@@ -31,7 +31,7 @@ RgbaImage read_window_pixels(int width, int height) {
   return img;
 }
 
-bool save_png(const RgbaImage& image, const std::string& path, std::string& error) {
+bool save_png(const client::RgbaImage& image, const std::string& path, std::string& error) {
   if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(),
                      image.width * 4) == 0) {
     error = "cannot write " + path + ": " + std::strerror(errno);

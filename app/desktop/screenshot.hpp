@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "app/desktop/sprite_atlas.hpp"
+#include "app/client/sprite_atlas.hpp"
 
 namespace vx::desktop {
 
 // The default framebuffer's back buffer, rows top to bottom.
-RgbaImage read_window_pixels(int width, int height);
+client::RgbaImage read_window_pixels(int width, int height);
 // False with `error` set when the file cannot be written.
-bool save_png(const RgbaImage& image, const std::string& path, std::string& error);
+bool save_png(const client::RgbaImage& image, const std::string& path, std::string& error);
 // A new file name in `directory` for a screenshot taken now.
 std::string screenshot_path(const std::string& directory);
 

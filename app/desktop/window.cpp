@@ -1,10 +1,9 @@
 #include "app/desktop/window.hpp"
 
-#include <epoxy/gl.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include "app/client/gl.hpp"
 #include "platform/log.hpp"
 
 namespace vx::desktop {

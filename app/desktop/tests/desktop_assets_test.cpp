@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-#include "app/desktop/font_atlas.hpp"
-#include "app/desktop/sprite_atlas.hpp"
+#include "app/client/font_atlas.hpp"
+#include "app/client/sprite_atlas.hpp"
 #include "content/art/sprite_art.hpp"
 #include "content/audio/synth.hpp"
 
 namespace vx::desktop {
 namespace {
 
-float alpha_share(const RgbaImage& img, int x0, int y0, int x1, int y1) {
+float alpha_share(const client::RgbaImage& img, int x0, int y0, int x1, int y1) {
   int n = 0, lit = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x, ++n)
@@ -27,11 +27,11 @@ TEST(DesktopSprites, EverySpriteTheGameNamesIsDrawn) {
       "CloseUp",    "FarOut",       "cursor_move",   "cursor_crosshair_activated",
       "MapFrame",   "BtnBorder",    "BtnFill"};
   for (int i = 1; i <= 8; ++i) names.push_back("Squad" + std::to_string(i));
-  SpriteAtlas atlas(64);
+  client::SpriteAtlas atlas(64);
   for (const std::string& name : names) {
     const art::Sprite* s = art::find_sprite(name);
     ASSERT_NE(s, nullptr) << name;
-    RgbaImage img = rasterise_sprite(*s, 64);
+    client::RgbaImage img = client::rasterise_sprite(*s, 64);
     EXPECT_GT(alpha_share(img, 0, 0, 64, 64), 0.05f) << name << " is empty";
     const Rect* cell = atlas.find(name);
     ASSERT_NE(cell, nullptr) << name;
@@ -43,17 +43,18 @@ TEST(DesktopSprites, EverySpriteTheGameNamesIsDrawn) {
 
 TEST(DesktopSprites, FramesAreHollowAndPortraitsDiffer) {
   for (const char* frame : {"PlayerActive", "PlayerWaiting", "PlayerSelected"}) {
-    RgbaImage img = rasterise_sprite(*art::find_sprite(frame), 64);
+    client::RgbaImage img = client::rasterise_sprite(*art::find_sprite(frame), 64);
     EXPECT_GT(alpha_share(img, 12, 0, 52, 3), 0.9f) << frame << " has a border";
     EXPECT_LT(alpha_share(img, 16, 16, 48, 48), 0.05f) << frame << " shows the portrait";
   }
   // The fallen frame crosses the portrait out.
-  RgbaImage dead = rasterise_sprite(*art::find_sprite("PlayerDead"), 64);
+  client::RgbaImage dead = client::rasterise_sprite(*art::find_sprite("PlayerDead"), 64);
   EXPECT_GT(alpha_share(dead, 28, 28, 36, 36), 0.9f);
 
-  std::vector<RgbaImage> portraits;
+  std::vector<client::RgbaImage> portraits;
   for (int i = 1; i <= 8; ++i)
-    portraits.push_back(rasterise_sprite(*art::find_sprite("Squad" + std::to_string(i)), 32));
+    portraits.push_back(
+        client::rasterise_sprite(*art::find_sprite("Squad" + std::to_string(i)), 32));
   for (std::size_t a = 0; a < portraits.size(); ++a)
     for (std::size_t b = a + 1; b < portraits.size(); ++b)
       EXPECT_NE(portraits[a].pixels, portraits[b].pixels) << "Squad" << a + 1 << " Squad" << b + 1;
@@ -61,7 +62,7 @@ TEST(DesktopSprites, FramesAreHollowAndPortraitsDiffer) {
 
 TEST(DesktopSprites, EdgesAreSmoothed) {
   art::Sprite disc{"disc", {{art::Shape::Kind::circle, {{0.5f, 0.5f}}, 0.4f, 0, {1, 1, 1, 1}}}};
-  RgbaImage img = rasterise_sprite(disc, 32);
+  client::RgbaImage img = client::rasterise_sprite(disc, 32);
   int partial = 0;
   for (std::size_t i = 3; i < img.pixels.size(); i += 4)
     if (img.pixels[i] > 0 && img.pixels[i] < 255) ++partial;
@@ -71,22 +72,22 @@ TEST(DesktopSprites, EdgesAreSmoothed) {
 class DesktopText : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    font_ = new FontAtlas;
-    if (!font_->load(FontAtlas::default_directory(), error_)) {
+    font_ = new client::FontAtlas;
+    if (!font_->load(client::FontAtlas::default_directory(), error_)) {
       delete font_;
       font_ = nullptr;
     }
   }
   static void TearDownTestSuite() { delete font_; }
   void SetUp() override { ASSERT_NE(font_, nullptr) << error_; }
-  static FontAtlas* font_;
+  static client::FontAtlas* font_;
   static std::string error_;
 };
-FontAtlas* DesktopText::font_ = nullptr;
+client::FontAtlas* DesktopText::font_ = nullptr;
 std::string DesktopText::error_;
 
 TEST_F(DesktopText, LinesAlignInTheirBox) {
-  std::vector<GlyphQuad> q;
+  std::vector<client::GlyphQuad> q;
   const Rect box{100, 50, 400, 60};
   struct Case {
     Text::Align align;
@@ -101,7 +102,7 @@ TEST_F(DesktopText, LinesAlignInTheirBox) {
     EXPECT_GE(q.front().box.x, c.left - 3);
     EXPECT_LE(q.back().box.x + q.back().box.w, c.right + 3);
     float top = 1e9f, bottom = -1e9f;
-    for (const GlyphQuad& g : q) {
+    for (const client::GlyphQuad& g : q) {
       top = std::min(top, g.box.y);
       bottom = std::max(bottom, g.box.y + g.box.h);
     }
@@ -114,12 +115,12 @@ TEST_F(DesktopText, LinesAlignInTheirBox) {
 }
 
 TEST_F(DesktopText, LongTextWrapsAtWordsAndNewlines) {
-  std::vector<GlyphQuad> q;
+  std::vector<client::GlyphQuad> q;
   font_->layout("one two three four five six seven eight nine ten", 20, false, Text::Align::left,
                 {0, 0, 150, 400}, 1, q);
   float max_right = 0;
   std::vector<float> lines;
-  for (const GlyphQuad& g : q) {
+  for (const client::GlyphQuad& g : q) {
     max_right = std::max(max_right, g.box.x + g.box.w);
     if (lines.empty() || g.box.y > lines.back() + 10) lines.push_back(g.box.y);
   }
@@ -133,7 +134,7 @@ TEST_F(DesktopText, LongTextWrapsAtWordsAndNewlines) {
 }
 
 TEST(DesktopFont, AMissingFontNamesItsFileAndPackage) {
-  FontAtlas font;
+  client::FontAtlas font;
   std::string error;
   EXPECT_FALSE(font.load("/nonexistent/fonts", error));
   EXPECT_NE(error.find("/nonexistent/fonts/DejaVuSans.ttf"), std::string::npos) << error;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/desktop/audio_mixer.hpp"
+#include "app/client/audio_mixer.hpp"
 #include "platform/audio.hpp"
 #include "platform/world.hpp"
 
@@ -21,7 +21,7 @@ class DesktopMixer : public ::testing::Test {
     return std::sqrt(sum / static_cast<float>(out.size()));
   }
   World world{1};
-  AudioMixer mixer{8000};
+  client::AudioMixer mixer{8000};
   Object& obj = world.create("Speaker");
   AudioSource& src = obj.add<AudioSource>();
 };
@@ -101,7 +101,7 @@ TEST_F(DesktopMixer, ManySoundsStayWithinRange) {
     s.play();
   }
   mixer.sync(world);
-  EXPECT_LE(mixer.voice_count(), AudioMixer::kMaxVoices);
+  EXPECT_LE(mixer.voice_count(), client::AudioMixer::kMaxVoices);
   std::vector<float> out(2048);
   mixer.mix(out.data(), 1024);
   for (float s : out) EXPECT_LE(std::fabs(s), 1.0f);

@@ -10,8 +10,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/desktop/font_atlas.hpp"
-#include "app/desktop/script_player.hpp"
+#include "app/client/font_atlas.hpp"
+#include "app/client/script_player.hpp"
 #include "app/desktop/tests/image_checks.hpp"
 #include "app/desktop/tests/offscreen_gl.hpp"
 #include "app/desktop/tests/png_file.hpp"
@@ -81,7 +81,7 @@ std::map<std::string, Layout> replay() {
   std::ostringstream events;
   std::string error;
   int code = 0;
-  auto player = ScriptPlayer::load(kScript, world, events, error, code);
+  auto player = client::ScriptPlayer::load(kScript, world, events, error, code);
   EXPECT_NE(player, nullptr) << error;
   std::map<std::string, Layout> out;
   if (!player) return out;
@@ -104,7 +104,7 @@ std::map<std::string, Layout> replay() {
 }
 
 // Pixels of the text's own colour inside its box.
-int ink(const RgbaImage& img, Rect r, Color c) {
+int ink(const client::RgbaImage& img, Rect r, Color c) {
   int n = 0;
   Rgb want{c.r, c.g, c.b};
   for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
@@ -115,7 +115,7 @@ int ink(const RgbaImage& img, Rect r, Color c) {
 
 // Whether any pixel of the text's colour lies in the columns x0 .. x1 of
 // the box's rows.
-bool inked(const RgbaImage& img, Rect r, Color c, float x0, float x1) {
+bool inked(const client::RgbaImage& img, Rect r, Color c, float x0, float x1) {
   Rgb want{c.r, c.g, c.b};
   x0 = std::max(x0, r.x);
   x1 = std::min(x1, r.x + r.w);
@@ -125,7 +125,7 @@ bool inked(const RgbaImage& img, Rect r, Color c, float x0, float x1) {
   return false;
 }
 
-float mean_difference(const RgbaImage& a, const RgbaImage& b, Rect r) {
+float mean_difference(const client::RgbaImage& a, const client::RgbaImage& b, Rect r) {
   float sum = 0;
   int n = 0;
   for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2)
@@ -134,7 +134,7 @@ float mean_difference(const RgbaImage& a, const RgbaImage& b, Rect r) {
   return n == 0 ? 0 : sum / static_cast<float>(n);
 }
 
-RgbaImage picture(const std::string& dir, const std::string& name) {
+client::RgbaImage picture(const std::string& dir, const std::string& name) {
   std::string path = dir + "/" + name + ".png";
   std::printf("picture: %s\n", path.c_str());
   return load_png(path);
@@ -170,7 +170,7 @@ TEST(DesktopPlay, ThroughEveryScreenIntoABattleWithDrovaks) {
   // Every screen shows its texts where the layout puts them.
   std::map<std::string, Layout> layouts = replay();
   for (const Shot& s : kShots) {
-    RgbaImage img = picture(dir, s.name);
+    client::RgbaImage img = picture(dir, s.name);
     ASSERT_EQ(img.width, 1280) << s.name;
     ASSERT_EQ(img.height, 720) << s.name;
     EXPECT_GT(colour_count(img), 40u) << s.name << " is blank";
@@ -192,11 +192,11 @@ TEST(DesktopPlay, ThroughEveryScreenIntoABattleWithDrovaks) {
   }
 
   // The battle's HUD shows its regions and counters, in both views.
-  FontAtlas font;
+  client::FontAtlas font;
   std::string error;
-  ASSERT_TRUE(font.load(FontAtlas::default_directory(), error)) << error;
+  ASSERT_TRUE(font.load(client::FontAtlas::default_directory(), error)) << error;
   for (const char* view : {"battle-close", "battle-far"}) {
-    RgbaImage img = picture(dir, view);
+    client::RgbaImage img = picture(dir, view);
     Layout& l = layouts[view];
     for (const char* w : {"HealthSlider", "DestroyCounter", "ActiveCounter", "PauseBtn",
                           "HealthBtn", "GhostBtn", "CameraBtn"})
@@ -239,7 +239,7 @@ TEST(DesktopPlay, ThroughEveryScreenIntoABattleWithDrovaks) {
     EXPECT_GT(colour_count_in(img, map), 12u) << view << " the map shows the field";
   }
   // The two views see the battle differently.
-  RgbaImage close = picture(dir, "battle-close"), far = picture(dir, "battle-far");
+  client::RgbaImage close = picture(dir, "battle-close"), far = picture(dir, "battle-far");
   EXPECT_GT(mean_difference(close, far, {200, 160, 880, 420}), 0.1f);
 }
 

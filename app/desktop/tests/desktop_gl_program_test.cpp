@@ -60,7 +60,7 @@ TEST(DesktopProgram, OpensAtTheMainMenu) {
   std::string shot = dir + "/menu.png";
   ProgramResult r = run_program(offscreen_env(dir), "--frames 150 --screenshot '" + shot + "'");
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  RgbaImage img = load_png(shot);
+  client::RgbaImage img = load_png(shot);
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
   std::printf("picture: %s\n", shot.c_str());

@@ -56,7 +56,8 @@ class DesktopRender : public ::testing::Test {
 
   Projected project(Vec3 p) const {
     float aspect = static_cast<float>(gl_->width) / static_cast<float>(gl_->height);
-    Mat4 vp = Mat4::perspective(60, aspect, 0.1f, 300) * Mat4::view(cam_at_, cam_rot_);
+    client::Mat4 vp =
+        client::Mat4::perspective(60, aspect, 0.1f, 300) * client::Mat4::view(cam_at_, cam_rot_);
     float x = vp.at(0, 0) * p.x + vp.at(0, 1) * p.y + vp.at(0, 2) * p.z + vp.at(0, 3);
     float y = vp.at(1, 0) * p.x + vp.at(1, 1) * p.y + vp.at(1, 2) * p.z + vp.at(1, 3);
     float w = vp.at(3, 0) * p.x + vp.at(3, 1) * p.y + vp.at(3, 2) * p.z + vp.at(3, 3);
@@ -64,8 +65,8 @@ class DesktopRender : public ::testing::Test {
             (1 - (y / w * 0.5f + 0.5f)) * static_cast<float>(gl_->height)};
   }
 
-  RgbaImage draw_and_save(const std::string& name) {
-    RgbaImage img = gl_->draw(world);
+  client::RgbaImage draw_and_save(const std::string& name) {
+    client::RgbaImage img = gl_->draw(world);
     std::string path = output_path(name);
     std::string error;
     EXPECT_TRUE(save_png(img, path, error)) << error;
@@ -95,7 +96,7 @@ TEST_F(DesktopRender, EightTroopersStandApartByTheirColours) {
     art::build_trooper_figure(t, i);
     spots.push_back(t.local_position + Vec3{0, 1.2f, 0});
   }
-  RgbaImage img = draw_and_save("troopers.png");
+  client::RgbaImage img = draw_and_save("troopers.png");
   Rgb sky = pixel(img, 5, 5);
   std::vector<Rgb> torso;
   for (const Vec3& s : spots) {
@@ -121,7 +122,7 @@ TEST_F(DesktopRender, DrovakTypesHaveTheirOwnShapes) {
     d.add<Animator>();
     art::build_drovak_figure(d, type);
   }
-  RgbaImage img = draw_and_save("drovaks.png");
+  client::RgbaImage img = draw_and_save("drovaks.png");
   Rgb sky = pixel(img, 5, 5);
   Rgb grass = pixel(img, 5, img.height - 5);
   // Each type covers a differently shaped part of its column.
@@ -188,7 +189,7 @@ TEST_F(DesktopRender, EveryScreenDrawsItsContent) {
   for (const Screen& s : screens) {
     (sc->*s.open)();
     for (int i = 0; i < 120; ++i) world.step(1.0 / 60);
-    RgbaImage img = draw_and_save(std::string("screen-") + s.name + ".png");
+    client::RgbaImage img = draw_and_save(std::string("screen-") + s.name + ".png");
     EXPECT_GT(colour_count(img), 20u) << s.name;
   }
   reset_the_variables();

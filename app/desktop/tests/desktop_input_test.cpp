@@ -14,7 +14,7 @@ class DesktopInput : public ::testing::Test {
  protected:
   DesktopInput() {
     // A window of 640 x 360 pixels: half the reference layout.
-    space.fit = LayoutFit::fit(640, 360);
+    space.fit = client::LayoutFit::fit(640, 360);
     space.drawable_w = 640;
     space.drawable_h = 360;
   }

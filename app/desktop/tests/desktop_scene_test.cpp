@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "app/desktop/mesh_builder.hpp"
-#include "app/desktop/pose.hpp"
-#include "app/desktop/render_quality.hpp"
-#include "app/desktop/scene_collector.hpp"
+#include "app/client/mesh_builder.hpp"
+#include "app/client/pose.hpp"
+#include "app/client/render_quality.hpp"
+#include "app/client/scene_collector.hpp"
 #include "platform/animator.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
@@ -19,7 +19,7 @@ using Mesh = MeshRenderer::Mesh;
 
 // Six times the signed volume enclosed by the triangles: positive when
 // every face winds counter-clockwise seen from outside.
-float signed_volume(const MeshData& m) {
+float signed_volume(const client::MeshData& m) {
   float v = 0;
   for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
     Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
@@ -44,7 +44,7 @@ TEST(DesktopMeshes, ClosedShapesFitTheUnitBoxAndFaceOutward) {
   };
   for (const Case& c : cases)
     for (int segments : {8, 14, 32}) {
-      MeshData m = build_mesh(c.kind, segments);
+      client::MeshData m = client::build_mesh(c.kind, segments);
       ASSERT_FALSE(m.indices.empty());
       ASSERT_EQ(m.indices.size() % 3, 0u);
       for (const Vec3& p : m.positions) {
@@ -65,51 +65,53 @@ TEST(DesktopMeshes, TessellationFollowsTheQualityLevel) {
   std::size_t previous = 0;
   for (int level = 0; level < levels.count(); ++level) {
     levels.set_level(level, true);
-    RenderQuality q = render_quality(levels.current());
+    client::RenderQuality q = client::render_quality(levels.current());
     EXPECT_EQ(q.resolution_scale, levels.current().resolution_scale);
     EXPECT_EQ(q.msaa_samples, levels.current().antialiasing);
-    std::size_t triangles = build_mesh(Mesh::sphere, q.segments).indices.size();
+    std::size_t triangles = client::build_mesh(Mesh::sphere, q.segments).indices.size();
     EXPECT_GE(triangles, previous) << "level " << level;
     previous = triangles;
   }
   EXPECT_GT(previous,
-            build_mesh(Mesh::sphere, render_quality(levels.levels()[0]).segments).indices.size());
+            client::build_mesh(Mesh::sphere, client::render_quality(levels.levels()[0]).segments)
+                .indices.size());
 }
 
 class DesktopPoses : public ::testing::Test {
  protected:
-  Pose at(double seconds_after) {
-    PoseInput in;
+  client::Pose at(double seconds_after) {
+    client::PoseInput in;
     in.time = world.time().time + seconds_after;
-    return derive_pose(anim, in);
+    return client::derive_pose(anim, in);
   }
   World world{1};
   Animator& anim = world.create("Figure").add<Animator>();
 };
 
 TEST_F(DesktopPoses, BoolsAndTriggersChooseThePose) {
-  EXPECT_EQ(at(0).kind, PoseKind::idle);
+  EXPECT_EQ(at(0).kind, client::PoseKind::idle);
   anim.set_bool("IsWalking", true);
-  EXPECT_EQ(at(0.1).kind, PoseKind::walk);
+  EXPECT_EQ(at(0.1).kind, client::PoseKind::walk);
   EXPECT_NE(at(0.1).leg_swing, at(0.3).leg_swing) << "legs move while walking";
   anim.set_bool("IsWalkBack", true);
-  EXPECT_EQ(at(0.1).kind, PoseKind::walk_back);
+  EXPECT_EQ(at(0.1).kind, client::PoseKind::walk_back);
   anim.set_bool("IsWalking", false);
   anim.set_bool("IsShooting", true);
-  EXPECT_EQ(at(0.1).kind, PoseKind::shoot);
+  EXPECT_EQ(at(0.1).kind, client::PoseKind::shoot);
   EXPECT_GT(at(0.1).arm_raise, 45);
 
   struct Case {
     const char* trigger;
-    PoseKind kind;
+    client::PoseKind kind;
     double lasts;  // the pose is over after this long
-  } cases[] = {{"Jump", PoseKind::jump, 0.9},         {"RollForward", PoseKind::roll, 0.8},
-               {"RollBackward", PoseKind::roll, 0.8}, {"LoadGun", PoseKind::reload, 1.0},
-               {"Won", PoseKind::celebrate, 1.6},     {"Won2", PoseKind::celebrate, 1.6}};
+  } cases[] = {
+      {"Jump", client::PoseKind::jump, 0.9},         {"RollForward", client::PoseKind::roll, 0.8},
+      {"RollBackward", client::PoseKind::roll, 0.8}, {"LoadGun", client::PoseKind::reload, 1.0},
+      {"Won", client::PoseKind::celebrate, 1.6},     {"Won2", client::PoseKind::celebrate, 1.6}};
   for (const Case& c : cases) {
     anim.set_trigger(c.trigger);
     EXPECT_EQ(at(0.2).kind, c.kind) << c.trigger;
-    EXPECT_EQ(at(c.lasts + 0.01).kind, PoseKind::shoot) << c.trigger << " ends";
+    EXPECT_EQ(at(c.lasts + 0.01).kind, client::PoseKind::shoot) << c.trigger << " ends";
   }
   anim.set_trigger("Jump");
   EXPECT_GT(at(0.45).offset.y, 0.8f) << "a jump leaves the ground";
@@ -126,28 +128,28 @@ TEST_F(DesktopPoses, TheFallenStayDown) {
     World w{1};
     Animator& a = w.create("F").add<Animator>();
     a.set_trigger(c.trigger);
-    PoseInput in;
+    client::PoseInput in;
     in.time = 5;
-    Pose p = derive_pose(a, in);
-    EXPECT_EQ(p.kind, PoseKind::die) << c.trigger;
+    client::Pose p = client::derive_pose(a, in);
+    EXPECT_EQ(p.kind, client::PoseKind::die) << c.trigger;
     float turn = c.axis == 0 ? p.turn_degrees.x : p.turn_degrees.z;
     EXPECT_GT(std::fabs(turn), 80) << c.trigger << " lies on the ground";
     a.set_trigger("Won");  // nothing brings a fallen figure back
-    EXPECT_EQ(derive_pose(a, in).kind, PoseKind::die) << c.trigger;
+    EXPECT_EQ(client::derive_pose(a, in).kind, client::PoseKind::die) << c.trigger;
   }
 }
 
 TEST(DesktopPose, AShotJerksTheFigureBriefly) {
   World w{1};
   Animator& a = w.create("F").add<Animator>();
-  PoseInput in;
+  client::PoseInput in;
   in.time = 1;
   in.seconds_since_sound = 0.05;
-  Pose recoil = derive_pose(a, in);
-  EXPECT_EQ(recoil.kind, PoseKind::shoot);
+  client::Pose recoil = client::derive_pose(a, in);
+  EXPECT_EQ(recoil.kind, client::PoseKind::shoot);
   EXPECT_LT(recoil.offset.z, 0);
   in.seconds_since_sound = 1;
-  EXPECT_EQ(derive_pose(a, in).kind, PoseKind::idle);
+  EXPECT_EQ(client::derive_pose(a, in).kind, client::PoseKind::idle);
 }
 
 class DesktopCollector : public ::testing::Test {
@@ -157,13 +159,13 @@ class DesktopCollector : public ::testing::Test {
     r.material->color = c;
     return r;
   }
-  const DrawItem* item_at(Vec3 p) {
-    for (const DrawItem& i : frame.items)
+  const client::DrawItem* item_at(Vec3 p) {
+    for (const client::DrawItem& i : frame.items)
       if (distance(i.model.translation_part(), p) < 1e-3f) return &i;
     return nullptr;
   }
   World world{1};
-  SceneFrame frame;
+  client::SceneFrame frame;
 };
 
 TEST_F(DesktopCollector, OnlyActiveEnabledMeshesAreListed) {
@@ -180,12 +182,12 @@ TEST_F(DesktopCollector, OnlyActiveEnabledMeshesAreListed) {
   Object& off = world.create("Off");
   mesh(off).enabled = false;
 
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_EQ(frame.items.size(), 3u);
   EXPECT_NE(item_at({1, 0, 9}), nullptr) << "a child is drawn at its world place";
   parent.set_active(false);
   b.set_active(false);
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_EQ(frame.items.size(), 1u);
 }
 
@@ -199,7 +201,7 @@ TEST_F(DesktopCollector, CameraViewsInDepthOrder) {
   auto& c = close.add<Camera>();
   c.depth = 1;
   c.enabled = false;
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   ASSERT_EQ(frame.cameras.size(), 2u);
   EXPECT_EQ(&frame.cameras[0].camera->object(), &far);
   EXPECT_EQ(&frame.cameras[1].camera->object(), &map);
@@ -214,7 +216,7 @@ TEST_F(DesktopCollector, TintFadeAndShieldShapeTheColour) {
   auto& arm_r = mesh(arm, {0.1f, 0.9f, 0.1f, 1});
   arm_r.cloak_with_parent = true;
 
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_FALSE(item_at({0, 0, 0})->blended);
   EXPECT_EQ(item_at({1, 0, 0})->color.g, 0.9f) << "own colour without a cloak";
 
@@ -224,20 +226,20 @@ TEST_F(DesktopCollector, TintFadeAndShieldShapeTheColour) {
   cloak->transparent = true;
   cloak->tint = {0.5f, 0.5f, 0.5f, 1};
   r.material = cloak;
-  collect_scene(world, frame);
-  const DrawItem* b = item_at({0, 0, 0});
+  client::collect_scene(world, frame);
+  const client::DrawItem* b = item_at({0, 0, 0});
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->blended);
   EXPECT_FLOAT_EQ(b->color.r, 0.3f);
   EXPECT_FLOAT_EQ(b->color.a, 0.3f) << "thinner as the tint fades";
-  const DrawItem* a = item_at({1, 0, 0});
+  const client::DrawItem* a = item_at({1, 0, 0});
   ASSERT_NE(a, nullptr);
   EXPECT_FLOAT_EQ(a->color.g, 0.4f) << "the arm wears the body's cloak";
 
   // The scenery fader's fade.
   r.material = std::make_shared<Material>();
   r.fade = 0.3f;
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_TRUE(item_at({0, 0, 0})->blended);
   EXPECT_FLOAT_EQ(item_at({0, 0, 0})->color.a, 0.3f);
 
@@ -247,11 +249,11 @@ TEST_F(DesktopCollector, TintFadeAndShieldShapeTheColour) {
   auto& fx = shield.add<ShieldEffect>();
   mesh(shield, {0.3f, 0.6f, 1, 0.5f});
   world.step(1);
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_EQ(item_at({0, 5, 0}), nullptr);
   fx.set_on(true);
   world.step(fx.transition_seconds / 2);
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   ASSERT_NE(item_at({0, 5, 0}), nullptr);
   EXPECT_NEAR(item_at({0, 5, 0})->color.a, 0.25f, 0.02f);
 }
@@ -266,18 +268,18 @@ TEST_F(DesktopCollector, PosesMoveTheFigureAndSwingItsLimbs) {
   leg_r.offset = {0, -0.4f, 0};
   leg_r.limb = MeshRenderer::Limb::left_leg;
 
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   Vec3 still = frame.items[0].model.translation_part();
   anim.set_bool("IsWalking", true);
   world.step(0.15);  // a quarter of a stride
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   Vec3 swung = frame.items[0].model.translation_part();
   EXPECT_GT(std::fabs(swung.z - still.z), 0.1f) << "the leg swings forward or back";
   EXPECT_LT(std::fabs(swung.x - still.x), 1e-4f);
 
   anim.set_trigger("Jump");
   world.step(0.4);
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_GT(frame.items[0].model.translation_part().y, still.y + 0.5f) << "in the air";
 }
 
@@ -293,11 +295,11 @@ TEST_F(DesktopCollector, TheSceneryFaderThinsWhatStandsInTheWay) {
   auto& w = mesh(wall);
   w.size = {4, 3, 1};
   w.fadeable = true;
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_LT(w.fade, 1);
   fader.enabled = false;
   fader.restore_faded();
-  collect_scene(world, frame);
+  client::collect_scene(world, frame);
   EXPECT_EQ(w.fade, 1) << "a disabled fader is not applied";
 }
 

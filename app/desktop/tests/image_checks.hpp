@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/desktop/sprite_atlas.hpp"
+#include "app/client/sprite_atlas.hpp"
 #include "platform/math.hpp"
 #include "platform/ui.hpp"
 
@@ -16,7 +16,7 @@ struct Rgb {
   float r = 0, g = 0, b = 0;
 };
 
-inline Rgb pixel(const RgbaImage& img, int x, int y) {
+inline Rgb pixel(const client::RgbaImage& img, int x, int y) {
   x = std::clamp(x, 0, img.width - 1);
   y = std::clamp(y, 0, img.height - 1);
   const auto* p = &img.pixels[static_cast<std::size_t>(y * img.width + x) * 4];
@@ -28,7 +28,7 @@ inline float distance(Rgb a, Rgb b) {
                    (a.b - b.b) * (a.b - b.b));
 }
 
-inline Rgb mean(const RgbaImage& img, int x0, int y0, int x1, int y1) {
+inline Rgb mean(const client::RgbaImage& img, int x0, int y0, int x1, int y1) {
   Rgb sum;
   int n = 0;
   for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
@@ -45,7 +45,7 @@ inline Rgb mean(const RgbaImage& img, int x0, int y0, int x1, int y1) {
 }
 
 // The share of pixels in the box that differ from `background` by more than `tolerance`.
-inline float coverage(const RgbaImage& img, int x0, int y0, int x1, int y1, Rgb background,
+inline float coverage(const client::RgbaImage& img, int x0, int y0, int x1, int y1, Rgb background,
                       float tolerance = 0.08f) {
   int hit = 0, n = 0;
   for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
@@ -58,7 +58,7 @@ inline float coverage(const RgbaImage& img, int x0, int y0, int x1, int y1, Rgb 
 
 // How many distinct colours (quantised) the picture holds: a blank or
 // single-colour picture has one or two.
-inline std::size_t colour_count(const RgbaImage& img) {
+inline std::size_t colour_count(const client::RgbaImage& img) {
   std::set<int> seen;
   for (std::size_t i = 0; i < img.pixels.size(); i += 4)
     seen.insert((img.pixels[i] >> 4) << 8 | (img.pixels[i + 1] >> 4) << 4 | img.pixels[i + 2] >> 4);
@@ -66,7 +66,7 @@ inline std::size_t colour_count(const RgbaImage& img) {
 }
 
 // The distinct colours inside a box.
-inline std::size_t colour_count_in(const RgbaImage& img, Rect r) {
+inline std::size_t colour_count_in(const client::RgbaImage& img, Rect r) {
   std::set<int> seen;
   for (int y = std::max(0, static_cast<int>(r.y));
        y < std::min(img.height, static_cast<int>(r.y + r.h)); ++y)

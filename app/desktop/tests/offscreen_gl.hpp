@@ -6,23 +6,23 @@
 #include <memory>
 #include <string>
 
-#include "app/desktop/font_atlas.hpp"
-#include "app/desktop/scene_collector.hpp"
-#include "app/desktop/scene_renderer.hpp"
+#include "app/client/font_atlas.hpp"
+#include "app/client/scene_collector.hpp"
+#include "app/client/scene_renderer.hpp"
+#include "app/client/sprite_atlas.hpp"
+#include "app/client/ui_renderer.hpp"
 #include "app/desktop/screenshot.hpp"
-#include "app/desktop/sprite_atlas.hpp"
-#include "app/desktop/ui_renderer.hpp"
 #include "app/desktop/window.hpp"
 
 namespace vx::desktop::testing {
 
 struct OffscreenGl {
   Window window;
-  FontAtlas font;
-  std::unique_ptr<SpriteAtlas> sprites;
-  SceneRenderer scene;
-  UiRenderer ui;
-  SceneFrame frame;
+  client::FontAtlas font;
+  std::unique_ptr<client::SpriteAtlas> sprites;
+  client::SceneRenderer scene;
+  client::UiRenderer ui;
+  client::SceneFrame frame;
   std::string error;
   int width = 0, height = 0;
 
@@ -32,17 +32,17 @@ struct OffscreenGl {
     config.width = w;
     config.height = h;
     config.vsync = false;
-    if (!font.load(FontAtlas::default_directory(), error)) return false;
-    sprites = std::make_unique<SpriteAtlas>();
+    if (!font.load(client::FontAtlas::default_directory(), error)) return false;
+    sprites = std::make_unique<client::SpriteAtlas>();
     if (!window.open(config, error)) return false;
     window.drawable_size(width, height);
     return scene.init(window.es(), error) && ui.init(window.es(), font, *sprites, error);
   }
 
   // Draws the world's views and UI and reads the window back.
-  RgbaImage draw(World& world) {
-    collect_scene(world, frame);
-    LayoutFit fit = LayoutFit::fit(width, height);
+  client::RgbaImage draw(World& world) {
+    client::collect_scene(world, frame);
+    client::LayoutFit fit = client::LayoutFit::fit(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     scene.draw(frame, width, height,
                {fit.x, fit.y, kReferenceWidth * fit.scale, kReferenceHeight * fit.scale});

@@ -5,8 +5,8 @@
 
 namespace vx::desktop::testing {
 
-RgbaImage load_png(const std::string& path) {
-  RgbaImage img;
+client::RgbaImage load_png(const std::string& path) {
+  client::RgbaImage img;
   int channels = 0;
   unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
   if (data == nullptr) return {};

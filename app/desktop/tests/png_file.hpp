@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "app/desktop/sprite_atlas.hpp"
+#include "app/client/sprite_atlas.hpp"
 
 namespace vx::desktop::testing {
 
 // Empty (0 x 0) when the file cannot be read.
-RgbaImage load_png(const std::string& path);
+client::RgbaImage load_png(const std::string& path);
 
 }  // namespace vx::desktop::testing

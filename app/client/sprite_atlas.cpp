@@ -1,9 +1,9 @@
-#include "app/desktop/sprite_atlas.hpp"
+#include "app/client/sprite_atlas.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 using Shape = art::Shape;
@@ -150,4 +150,4 @@ const Rect* SpriteAtlas::find(std::string_view name) const {
   return it == cells_.end() ? nullptr : &it->second;
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

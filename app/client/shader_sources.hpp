@@ -2,7 +2,7 @@
 // The shaders, written once in the common subset of GLSL 3.30 core and GLSL
 // ES 3.00: the front end prefixes the version line of the context it runs on.
 
-namespace vx::desktop::shaders {
+namespace vx::client::shaders {
 
 // Flat-shaded (each face lit once from its own normal), one directional
 // light, sky and ground ambient, linear fog. Per vertex: position and face
@@ -18,4 +18,4 @@ extern const char* const kUiFragment;
 extern const char* const kPresentVertex;
 extern const char* const kPresentFragment;
 
-}  // namespace vx::desktop::shaders
+}  // namespace vx::client::shaders

@@ -1,8 +1,8 @@
-#include "app/desktop/mat4.hpp"
+#include "app/client/mat4.hpp"
 
 #include <cmath>
 
-namespace vx::desktop {
+namespace vx::client {
 
 Mat4 Mat4::translation(Vec3 t) {
   Mat4 r;
@@ -112,4 +112,4 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   return r;
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

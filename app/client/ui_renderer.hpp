@@ -6,15 +6,14 @@
 // 720 reference layout, which is scaled uniformly to fit the window and
 // centred; later objects draw on top, as they are hit first.
 
-#include <epoxy/gl.h>
-
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/desktop/font_atlas.hpp"
-#include "app/desktop/gl_program.hpp"
-#include "app/desktop/sprite_atlas.hpp"
+#include "app/client/font_atlas.hpp"
+#include "app/client/gl.hpp"
+#include "app/client/gl_program.hpp"
+#include "app/client/sprite_atlas.hpp"
 
 namespace vx {
 class World;
@@ -22,7 +21,7 @@ class Image;
 class Thumbstick;
 }  // namespace vx
 
-namespace vx::desktop {
+namespace vx::client {
 
 // Where the reference layout lies in a window: the scale of a reference
 // unit in pixels and the pixel position of the layout's top-left corner.
@@ -79,4 +78,4 @@ class UiRenderer {
   std::set<std::string> unknown_sprites_;
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

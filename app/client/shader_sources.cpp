@@ -1,6 +1,6 @@
-#include "app/desktop/shader_sources.hpp"
+#include "app/client/shader_sources.hpp"
 
-namespace vx::desktop::shaders {
+namespace vx::client::shaders {
 
 const char* const kSceneVertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -95,4 +95,4 @@ out vec4 o_color;
 void main() { o_color = vec4(texture(u_image, v_uv).rgb, 1.0); }
 )";
 
-}  // namespace vx::desktop::shaders
+}  // namespace vx::client::shaders

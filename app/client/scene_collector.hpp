@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/desktop/mat4.hpp"
+#include "app/client/mat4.hpp"
 #include "platform/render.hpp"
 
 namespace vx {
@@ -16,7 +16,7 @@ class World;
 class Object;
 }  // namespace vx
 
-namespace vx::desktop {
+namespace vx::client {
 
 struct DrawItem {
   Mat4 model;
@@ -43,4 +43,4 @@ struct SceneFrame {
 
 void collect_scene(World& world, SceneFrame& out);
 
-}  // namespace vx::desktop
+}  // namespace vx::client

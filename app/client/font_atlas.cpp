@@ -1,4 +1,4 @@
-#include "app/desktop/font_atlas.hpp"
+#include "app/client/font_atlas.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 constexpr int kAtlasSize = 2048;
@@ -180,4 +180,4 @@ void FontAtlas::layout(std::string_view text, float size, bool bold, Text::Align
   }
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

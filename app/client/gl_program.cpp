@@ -1,8 +1,8 @@
-#include "app/desktop/gl_program.hpp"
+#include "app/client/gl_program.hpp"
 
 #include <vector>
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 GLuint compile(GLenum type, const char* body, bool es, std::string& error) {
@@ -61,4 +61,4 @@ bool GlProgram::build(const char* vertex, const char* fragment, bool es, std::st
   return true;
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -10,7 +10,7 @@
 #include "platform/math.hpp"
 #include "platform/render.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 struct MeshData {
   std::vector<Vec3> positions;
@@ -24,4 +24,4 @@ MeshData build_mesh(MeshRenderer::Mesh kind, int segments);
 // normal: position and normal per corner, six floats, three corners a face.
 std::vector<float> flat_faces(const MeshData& mesh);
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -1,16 +1,16 @@
-#include "app/desktop/ui_renderer.hpp"
+#include "app/client/ui_renderer.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/shader_sources.hpp"
+#include "app/client/shader_sources.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -280,4 +280,4 @@ void UiRenderer::draw(const World& world, int width, int height) {
   glDisable(GL_BLEND);
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

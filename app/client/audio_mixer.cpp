@@ -1,4 +1,4 @@
-#include "app/desktop/audio_mixer.hpp"
+#include "app/client/audio_mixer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "platform/object.hpp"
 #include "platform/world.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 constexpr float kMasterVolume = 0.7f;
@@ -156,4 +156,4 @@ int AudioMixer::playing(const std::string& name) const {
       voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name && !v.paused; }));
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -1,14 +1,14 @@
-#include "app/desktop/scene_collector.hpp"
+#include "app/client/scene_collector.hpp"
 
 #include <algorithm>
 
-#include "app/desktop/pose.hpp"
+#include "app/client/pose.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/object.hpp"
 #include "platform/world.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 struct Walk {
@@ -127,4 +127,4 @@ void collect_scene(World& world, SceneFrame& out) {
       [](const CameraView& a, const CameraView& b) { return a.camera->depth < b.camera->depth; });
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -12,7 +12,7 @@
 
 #include "platform/ui.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 struct GlyphQuad {
   Rect box;  // in the units the text was laid out in, y down
@@ -58,4 +58,4 @@ class FontAtlas {
   std::array<Baked, 6> baked_;  // regular sizes, then bold sizes
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -12,7 +12,7 @@
 #include "content/art/sprite_art.hpp"
 #include "platform/ui.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 struct RgbaImage {
   int width = 0, height = 0;
@@ -35,4 +35,4 @@ class SpriteAtlas {
   std::map<std::string, Rect, std::less<>> cells_;
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -1,8 +1,8 @@
-#include "app/desktop/render_quality.hpp"
+#include "app/client/render_quality.hpp"
 
 #include <algorithm>
 
-namespace vx::desktop {
+namespace vx::client {
 
 RenderQuality render_quality(const QualityLevel& level) {
   RenderQuality q;
@@ -14,4 +14,4 @@ RenderQuality render_quality(const QualityLevel& level) {
   return q;
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

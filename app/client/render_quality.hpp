@@ -6,7 +6,7 @@
 
 #include "platform/quality.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 struct RenderQuality {
   float resolution_scale = 1;
@@ -16,4 +16,4 @@ struct RenderQuality {
 
 RenderQuality render_quality(const QualityLevel& level);
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -1,11 +1,11 @@
-#include "app/desktop/pose.hpp"
+#include "app/client/pose.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/animator.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 // How long each triggered pose plays before the figure returns to its
@@ -106,4 +106,4 @@ Pose derive_pose(const Animator& animator, const PoseInput& input) {
   return pose;
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

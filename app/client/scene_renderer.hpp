@@ -5,17 +5,16 @@
 // target; a camera with a smaller viewport (the small map) draws into that
 // part of the reference layout, so it sits inside its frame of the UI.
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <string>
 #include <vector>
 
-#include "app/desktop/gl_program.hpp"
-#include "app/desktop/render_quality.hpp"
-#include "app/desktop/scene_collector.hpp"
+#include "app/client/gl.hpp"
+#include "app/client/gl_program.hpp"
+#include "app/client/render_quality.hpp"
+#include "app/client/scene_collector.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 // A rectangle in pixels of the render target, y down.
 struct PixelRect {
@@ -71,4 +70,4 @@ class SceneRenderer {
   GLint u_view_proj_ = -1, u_camera_ = -1, u_light_dir_ = -1, u_fog_color_ = -1, u_fog_range_ = -1;
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

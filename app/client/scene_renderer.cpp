@@ -1,13 +1,13 @@
-#include "app/desktop/scene_renderer.hpp"
+#include "app/client/scene_renderer.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "app/desktop/mesh_builder.hpp"
-#include "app/desktop/shader_sources.hpp"
+#include "app/client/mesh_builder.hpp"
+#include "app/client/shader_sources.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 constexpr float kNear = 0.1f;
@@ -220,4 +220,4 @@ void SceneRenderer::draw_runs(const std::vector<Run>& runs) {
   }
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -1,4 +1,4 @@
-#include "app/desktop/script_player.hpp"
+#include "app/client/script_player.hpp"
 
 #include <fstream>
 #include <sstream>
@@ -7,7 +7,7 @@
 #include "sim/lib/script.hpp"
 #include "sim/lib/script_runner.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 // The desktop steps 60 frames a second when it plays a script, as the
 // simulator does by default.
@@ -51,4 +51,4 @@ int ScriptPlayer::finish(std::string& error) {
   return runner_->exit_code();
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

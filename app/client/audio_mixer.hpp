@@ -22,7 +22,7 @@ class World;
 class AudioSource;
 }  // namespace vx
 
-namespace vx::desktop {
+namespace vx::client {
 
 class AudioMixer {
  public:
@@ -76,4 +76,4 @@ class AudioMixer {
   std::set<std::string> unknown_;
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

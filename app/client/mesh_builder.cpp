@@ -1,9 +1,9 @@
-#include "app/desktop/mesh_builder.hpp"
+#include "app/client/mesh_builder.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
@@ -109,4 +109,4 @@ std::vector<float> flat_faces(const MeshData& mesh) {
   return out;
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

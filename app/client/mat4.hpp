@@ -6,7 +6,7 @@
 
 #include "platform/math.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -34,4 +34,4 @@ struct Mat4 {
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -1,11 +1,11 @@
-#include "app/desktop/render_target.hpp"
+#include "app/client/render_target.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/shader_sources.hpp"
+#include "app/client/shader_sources.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 namespace {
 
 void storage(GLuint rb, int samples, GLenum format, int w, int h) {
@@ -112,4 +112,4 @@ void RenderTarget::present() const {
   glBindVertexArray(0);
 }
 
-}  // namespace vx::desktop
+}  // namespace vx::client

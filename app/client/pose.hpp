@@ -12,7 +12,7 @@ namespace vx {
 class Animator;
 }
 
-namespace vx::desktop {
+namespace vx::client {
 
 enum class PoseKind { idle, walk, walk_back, shoot, reload, die, celebrate, jump, roll };
 
@@ -36,4 +36,4 @@ struct PoseInput {
 
 Pose derive_pose(const Animator& animator, const PoseInput& input);
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -15,7 +15,7 @@ class EventWriter;
 class ScriptRunner;
 }  // namespace vx::sim
 
-namespace vx::desktop {
+namespace vx::client {
 
 class ScriptPlayer {
  public:
@@ -39,4 +39,4 @@ class ScriptPlayer {
   std::unique_ptr<sim::ScriptRunner> runner_;
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

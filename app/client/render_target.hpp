@@ -4,14 +4,13 @@
 // up to the window by one textured triangle. At full scale without
 // anti-aliasing the views draw straight into the window.
 
-#include <epoxy/gl.h>
-
 #include <string>
 
-#include "app/desktop/gl_program.hpp"
-#include "app/desktop/render_quality.hpp"
+#include "app/client/gl.hpp"
+#include "app/client/gl_program.hpp"
+#include "app/client/render_quality.hpp"
 
-namespace vx::desktop {
+namespace vx::client {
 
 class RenderTarget {
  public:
@@ -43,4 +42,4 @@ class RenderTarget {
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;  // color_ is a texture
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client

@@ -2,11 +2,11 @@
 // A linked GLSL program made from the shared shader sources, with the
 // version line of the running context put in front.
 
-#include <epoxy/gl.h>
-
 #include <string>
 
-namespace vx::desktop {
+#include "app/client/gl.hpp"
+
+namespace vx::client {
 
 class GlProgram {
  public:
@@ -25,4 +25,4 @@ class GlProgram {
   GLuint id_ = 0;
 };
 
-}  // namespace vx::desktop
+}  // namespace vx::client
