@@ -71,8 +71,8 @@ TEST_F(HitResolutionTest, TriggerProjectile) {
   };
   const Case cases[] = {
       {"playershot", "Enemy", 1, 0, kImpact, true, true},
-      {"playershot", "Player", 1, kImpact, 0, true, true},
-      {"playershot", "Player", 6, 0, 0, true, true},  // the trooper's own rule
+      {"playershot", "Player", 1, 0, 0, false, false},  // its own shot flies through
+      {"bullet", "Player", 6, 0, 0, true, true},        // the trooper's own rule
       {"playershot", "shield", 1, 0, 0, false, false},
       {"playershot", "PowerUp", 1, 0, 0, false, false},
       {"playershot", "Scenery", 1, 0, 0, true, true},
@@ -127,7 +127,7 @@ TEST_F(HitResolutionTest, SolidBullet) {
       {"bullet", "Scenery", 1, 0, 0, true, true, true},
       {"playershot", "Enemy", 1, 0, kImpact, true, true, true},
       {"playershot", "Enemy", 6, 0, kImpact, true, true, true},
-      {"playershot", "Player", 1, kImpact, 0, true, true, true},
+      {"playershot", "Player", 1, 0, 0, false, false, false},  // its own shot passes
       {"playershot", "shield", 1, 0, 0, false, false, false},
       {"playershot", "PowerUp", 1, 0, 0, false, false, false},
       {"playershot", "Scenery", 1, 0, 0, true, true, true},
