@@ -123,19 +123,30 @@ TEST_F(BattleHudTest, TheNextTrooperTakesTheFieldWithTheNormalGun) {
   EXPECT_FLOAT_EQ(look("LaserBtn").color.a, 1);
 }
 
-TEST_F(BattleHudTest, ASpeedBoostEndsOnTheSuccessorOfAFallenTrooper) {
+// A boost belongs to its trooper: it ends when that trooper falls, and the
+// next trooper keeps its own speed, before and after the boost would have
+// ended, and through a boost of its own.
+TEST_F(BattleHudTest, ASpeedBoostEndsWithTheTrooperThatHadIt) {
   float first_speed = control()->speed;
   tap("SpeedBtn");
   EXPECT_FLOAT_EQ(control()->speed, first_speed * 1.75f);
   control()->TakeDamage(500);
-  run(3.2);
-  ASSERT_EQ(trooper()->name, "Venom");
-  float own_speed = control()->speed;
-  ASSERT_NE(own_speed, first_speed);
-  EXPECT_TRUE(power->isSpeed);
-  run(power->SpeedTime + 0.5 - 3.2 + 0.1);
+  run(0.1);
   EXPECT_FALSE(power->isSpeed);
-  EXPECT_FLOAT_EQ(control()->speed, first_speed);
+  EXPECT_EQ(look("SpeedBtn").sprite, power->BtnBorder);
+  EXPECT_FALSE(power->is_invoking("SpeedDone"));
+  run(3.1);
+  ASSERT_EQ(trooper()->name, "Venom");
+  const float own_speed = control()->speed;
+  ASSERT_NE(own_speed, first_speed);
+  run(power->SpeedTime + 0.5);
+  EXPECT_FLOAT_EQ(control()->speed, own_speed);
+
+  tap("SpeedBtn");
+  EXPECT_FLOAT_EQ(control()->speed, own_speed * 1.75f);
+  run(power->SpeedTime + 0.6);
+  EXPECT_FALSE(power->isSpeed);
+  EXPECT_FLOAT_EQ(control()->speed, own_speed);
 }
 
 }  // namespace

@@ -264,6 +264,22 @@ TEST(PowerUpsTest, SpeedBoostsTheTrooperAndItsAnimationsThenEnds) {
   EXPECT_EQ(rig.sound->play_count(), 1u);  // the end is silent
 }
 
+// A trooper taken off the field during its boost (a replay, say) takes the
+// boost along: the trooper after it keeps its own speed.
+TEST(PowerUpsTest, SpeedBoostLeavesTheFieldWithItsTrooper) {
+  PowerUpRig rig;
+  rig.power->PowerUpSpeed();
+  rig.world.destroy(*rig.trooper);
+  rig.make_trooper();
+  rig.control->speed = 3;
+  rig.power->FindPlayer();
+  EXPECT_FALSE(rig.power->isSpeed);
+  EXPECT_EQ(rig.image("SpeedBtn").sprite, "Border");
+  rig.run(5);
+  EXPECT_FLOAT_EQ(rig.control->speed, 3);
+  EXPECT_FLOAT_EQ(rig.anim->speed, 1);
+}
+
 TEST(PowerUpsTest, SpeedRefusedWithoutChargesOrOutsidePlay) {
   for (const char* status : {"Playing", "Paused"}) {
     PowerUpRig rig;
