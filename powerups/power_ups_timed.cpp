@@ -19,8 +19,8 @@ ShieldEffect* shield_effect(Object* shield) {
 
 }  // namespace
 
-// Without a trooper on the field there is nobody to heal, shield or speed
-// up: the press is refused and no charge is spent.
+// Without a trooper on the field there is nobody to heal, shield, speed up
+// or cloak: the press is refused and no charge is spent.
 void PowerUps::PowerUpHealth() {
   using V = TheVariables;
   if (!playing() || V::life >= 100 || V::health < 1) return;
@@ -109,6 +109,7 @@ bool PowerUps::boost_outlived_its_trooper() const {
 void PowerUps::PowerUpGhost() {
   using V = TheVariables;
   if (!playing() || V::trooperstatus != 1 || V::ghost < 1) return;
+  if (trooper() == nullptr) return;
   V::ghost -= 1;
   show_charges(GhostBtn, V::ghost);
   V::trooperstatus = 2;

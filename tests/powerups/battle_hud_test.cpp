@@ -37,6 +37,51 @@ class BattleHudTest : public test::RealBattle {
   PowerUps* power = nullptr;
 };
 
+// The trooper takes the field 0.2 s after the battle opens; a power-up
+// pressed before that finds nobody and keeps its charge.
+TEST(BattleOpeningTest, PowerUpsPressedBeforeTheTrooperEntersKeepTheirCharges) {
+  reset_the_variables();
+  World world{11};
+  MemoryStore store;
+  auto run = [&world](int frames) {
+    for (int i = 0; i < frames; ++i) world.step(1.0 / 60.0);
+  };
+  start_application(world, store);
+  run(66);
+  V::squad = {0, 1, 2};
+  V::squadstatus = {1, 1, 1};
+  V::guide = 0;
+  world.find("SceneController")->get<SceneController>()->GameScene();
+  run(2);
+  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(world.find_with_tag("Player"), nullptr);
+  auto* power = world.find("Canvas")->get<PowerUps>();
+  const int ghost = V::ghost, speed = V::speed, shield = V::shield;
+  for (const char* button : {"GhostBtn", "SpeedBtn", "ShieldBtn"}) {
+    Vec2 at = world.find(button)->get<Button>()->rect().center();
+    world.input().set_pointer(at, true);
+    run(1);
+    world.input().set_pointer(at, false);
+    run(1);
+  }
+  ASSERT_EQ(world.find_with_tag("Player"), nullptr);
+  EXPECT_EQ(V::ghost, ghost);
+  EXPECT_EQ(V::speed, speed);
+  EXPECT_EQ(V::shield, shield);
+  EXPECT_FALSE(power->isGhost);
+  EXPECT_EQ(world.find("GhostBtn")->get<Image>()->sprite, power->BtnBorder);
+
+  // Once it stands on the field the ghost cloaks it.
+  run(12);
+  ASSERT_NE(world.find_with_tag("Player"), nullptr);
+  EXPECT_EQ(V::trooperstatus, 1);
+  power->PowerUpGhost();
+  EXPECT_EQ(V::ghost, ghost - 1);
+  run(1);
+  EXPECT_EQ(V::trooperstatus, 3);
+  reset_the_variables();
+}
+
 TEST_F(BattleHudTest, TheButtonsReachThePowerUps) {
   EXPECT_EQ(power->player.get(), trooper());
   control()->TakeDamage(60);

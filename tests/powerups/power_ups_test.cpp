@@ -112,9 +112,8 @@ TEST(PowerUpsTest, TrooperPowerUpsWithNobodyOnTheFieldSpendNothing) {
     const char* ending;
   };
   const Case cases[] = {
-      {"PowerUpShield", &V::shield, "ShieldDone"},
-      {"PowerUpSpeed", &V::speed, "SpeedDone"},
-      {"Jumping", nullptr, "JumpingEnd"},
+      {"PowerUpShield", &V::shield, "ShieldDone"}, {"PowerUpSpeed", &V::speed, "SpeedDone"},
+      {"PowerUpGhost", &V::ghost, "GhostDone"},    {"Jumping", nullptr, "JumpingEnd"},
       {"Rolling", nullptr, "RollingEnd"},
   };
   for (const Case& c : cases) {
@@ -130,6 +129,7 @@ TEST(PowerUpsTest, TrooperPowerUpsWithNobodyOnTheFieldSpendNothing) {
     EXPECT_EQ(V::trooperstatus, 1) << c.operation;
     EXPECT_FALSE(rig.power->isShield) << c.operation;
     EXPECT_FALSE(rig.power->isSpeed) << c.operation;
+    EXPECT_FALSE(rig.power->isGhost) << c.operation;
     EXPECT_FALSE(rig.power->is_invoking(c.ending)) << c.operation;
     EXPECT_EQ(rig.sound->play_count(), 0u) << c.operation;
   }
