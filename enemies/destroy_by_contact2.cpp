@@ -12,7 +12,9 @@ void DestroyByContact2::trigger_entered(Collider& other) {
   // shot flies through it.
   if (other.is_trigger) return;
   Object& hit = other.object();
-  if (object().tag == "playershot" && hit.tag == "shield") return;
+  // The trooper's own shots fly through it and its shield: a trooper that
+  // outruns its shots must not run into them.
+  if (object().tag == "playershot" && (hit.tag == "shield" || hit.tag == "Player")) return;
   if (hit.tag == "PowerUp") return;
   if (explosion) world().instantiate(explosion, object().position(), object().rotation());
   // The trooper's controller itself ignores hits while it cannot be hit.

@@ -2,8 +2,8 @@
 // A projectile whose collider is a trigger volume: at the first body that
 // enters it, it deals its `impact` to a trooper or a Drovak, leaves an
 // optional impact effect and switches itself off (back to its pool). The
-// trooper's own shots fly through its shield; every projectile passes
-// through pickups and through other trigger volumes.
+// trooper's own shots fly through the trooper and its shield; every
+// projectile passes through pickups and through other trigger volumes.
 
 #include "platform/behaviour.hpp"
 #include "platform/prefab.hpp"

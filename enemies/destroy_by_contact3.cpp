@@ -30,7 +30,8 @@ void DestroyByContact3::collision_entered(const Collision& collision) {
   if (burst_ || hit_party == nullptr) return;
   Object& hit = *hit_party;
   const std::string& own = object().tag;
-  if (own == "playershot" && hit.tag == "shield") return;
+  // The trooper's own shots never hurt it: they pass it and its shield.
+  if (own == "playershot" && (hit.tag == "shield" || hit.tag == "Player")) return;
   if (own == "bullet" && hit.tag == "Enemy") {
     // Bursts in flight: it keeps its velocity, hurts nobody, stays silent.
     burst();

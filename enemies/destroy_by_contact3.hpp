@@ -3,7 +3,8 @@
 // bullet visual goes off, the explosion visual on, the bullet stops and
 // plays its sound, deals its `impact` to a trooper that can be hit or to a
 // Drovak, and `explosiontime` later it is reset and switched off (back to
-// its pool). A Drovak bullet bursts harmlessly on a Drovak and flies on.
+// its pool). A Drovak bullet bursts harmlessly on a Drovak and flies on;
+// the trooper's own bullet passes the trooper and its shield untouched.
 // A burst bullet takes no further contact until it is reset.
 
 #include "platform/behaviour.hpp"

@@ -29,11 +29,22 @@ void rocketmanager::collision_entered(const Collision& collision) {
   if (status == 0) {
     if (AudioSource* sound = object().get<AudioSource>()) sound->play();
     if (Body* body = object().get<Body>()) body->velocity = {};
+    // The blast only reaches: growing, it must neither be pushed out of the
+    // scenery or the Drovaks it engulfs nor shove the trooper, so from now
+    // on its sphere overlaps instead of colliding.
+    if (Collider* sphere = object().get<Collider>()) sphere->is_trigger = true;
     set_active(bullet, false);
     set_active(explosion, true);
     invoke("resetbullet", explosiontime);
     status = 1;
   }
+  if (hit.tag == "Enemy") damage_drovak(hit, impact);
+}
+
+void rocketmanager::trigger_entered(Collider& other) {
+  // Another volume (a zone, a pickup's pad) is no body the blast reaches.
+  if (status != 1 || other.is_trigger) return;
+  Object& hit = other.object();
   if (hit.tag == "Enemy") damage_drovak(hit, impact);
 }
 
@@ -45,7 +56,10 @@ void rocketmanager::update() {
 
 void rocketmanager::resetbullet() {
   status = 0;
-  if (Collider* sphere = object().get<Collider>()) sphere->radius = kFlyingRadius;
+  if (Collider* sphere = object().get<Collider>()) {
+    sphere->radius = kFlyingRadius;
+    sphere->is_trigger = false;
+  }
   set_active(explosion, false);
   set_active(bullet, true);
   object().set_active(false);

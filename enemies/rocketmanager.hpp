@@ -2,10 +2,12 @@
 // The trooper's rocket. Its first contact with anything but the trooper, its
 // shield or a pickup stops it and starts the blast: the rocket visual goes
 // off, the blast visual on, and the rocket's sphere grows by
-// `explosionrange` over `explosiontime`. The Drovak hit directly and every
-// Drovak the growing sphere touches take `impact`, once per contact.
-// `explosiontime` after the first contact the rocket is reset to its flying
-// radius and switched off (back to its pool).
+// `explosionrange` over `explosiontime`. The blast stays where the rocket
+// hit and pushes nothing: its body stands still and its sphere overlaps
+// rather than collides. The Drovak hit directly and every Drovak the
+// growing sphere touches take `impact`, once per contact. `explosiontime`
+// after the first contact the rocket is reset to its solid flying sphere and
+// switched off (back to its pool).
 
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
@@ -26,6 +28,8 @@ class rocketmanager : public Behaviour {
 
   void update() override;
   void collision_entered(const Collision& collision) override;
+  // The growing blast's contacts.
+  void trigger_entered(Collider& other) override;
   const Operations& operations() const override;
   void resetbullet();
 };

@@ -48,6 +48,12 @@ void PowerUps::start() {
 
 void PowerUps::update() {
   using V = TheVariables;
+  // A boost ends with the trooper that had it: the next one keeps its own
+  // speed and may start a boost of its own.
+  if (isSpeed && boost_outlived_its_trooper()) {
+    cancel_invoke("SpeedDone");
+    SpeedDone();
+  }
   if (isSpeed) drain(SpeedBtn, SpeedTime);
   if (isGhost) drain(GhostBtn, GhostTime);
   if (isShield) drain(ShieldBtn, ShieldTime);

@@ -7,7 +7,8 @@
 //
 // The delayed calls run on this behaviour, which lives as long as the HUD,
 // so an effect started by a fallen trooper ends on the trooper that
-// `FindPlayer` has moved on to.
+// `FindPlayer` has moved on to; the speed boost alone belongs to its
+// trooper and ends when that trooper falls or leaves the field.
 //
 // One file per concern: hooks and looks, the timed power-ups (health,
 // shield, speed, ghost), the weapons (laser, rocket), jump and roll.
@@ -92,6 +93,11 @@ class PowerUps : public Behaviour {
   // falling due together with the one already waiting.
   void fall_back(const char* done, double& scheduled_at);
 
+  // True once the trooper the running boost was given to has fallen or
+  // left the field.
+  bool boost_outlived_its_trooper() const;
+
+  ObjectRef boosted_;  // the trooper the running boost was given to
   double laser_done_at_ = -1;
   double rocket_done_at_ = -1;
 };

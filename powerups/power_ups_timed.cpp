@@ -19,8 +19,8 @@ ShieldEffect* shield_effect(Object* shield) {
 
 }  // namespace
 
-// Without a trooper on the field there is nobody to heal, shield or speed
-// up: the press is refused and no charge is spent.
+// Without a trooper on the field there is nobody to heal, shield, speed up
+// or cloak: the press is refused and no charge is spent.
 void PowerUps::PowerUpHealth() {
   using V = TheVariables;
   if (!playing() || V::life >= 100 || V::health < 1) return;
@@ -76,6 +76,7 @@ void PowerUps::PowerUpSpeed() {
   if (t == nullptr) return;
   V::speed -= 1;
   show_charges(SpeedBtn, V::speed);
+  boosted_ = player;
   speedorig = t->speed;
   t->speed = t->speed * 1.75f;
   if (Animator* a = t->anim.get()) a->speed = 1.75f;
@@ -85,20 +86,30 @@ void PowerUps::PowerUpSpeed() {
   play(powerupsound);
 }
 
-// Acts on the trooper now in `player`: after a fall that is the successor,
-// which takes the speed its predecessor had before the boost.
+// Gives the boosted trooper its own speed back; never touches another
+// trooper, whose speed is its own.
 void PowerUps::SpeedDone() {
   isSpeed = false;
-  if (PlayerController* t = trooper()) {
-    t->speed = speedorig;
-    if (Animator* a = t->anim.get()) a->speed = 1;
-  }
+  if (Object* boosted = boosted_.get())
+    if (auto* t = boosted->get<PlayerController>()) {
+      t->speed = speedorig;
+      if (Animator* a = t->anim.get()) a->speed = 1;
+    }
+  boosted_ = ObjectRef();
   set_look(SpeedBtn, false);
+}
+
+bool PowerUps::boost_outlived_its_trooper() const {
+  Object* boosted = boosted_.get();
+  if (boosted == nullptr || boosted->destroy_pending()) return true;
+  const auto* t = boosted->get<PlayerController>();
+  return t == nullptr || t->isDead;
 }
 
 void PowerUps::PowerUpGhost() {
   using V = TheVariables;
   if (!playing() || V::trooperstatus != 1 || V::ghost < 1) return;
+  if (trooper() == nullptr) return;
   V::ghost -= 1;
   show_charges(GhostBtn, V::ghost);
   V::trooperstatus = 2;

@@ -71,8 +71,8 @@ TEST_F(HitResolutionTest, TriggerProjectile) {
   };
   const Case cases[] = {
       {"playershot", "Enemy", 1, 0, kImpact, true, true},
-      {"playershot", "Player", 1, kImpact, 0, true, true},
-      {"playershot", "Player", 6, 0, 0, true, true},  // the trooper's own rule
+      {"playershot", "Player", 1, 0, 0, false, false},  // its own shot flies through
+      {"bullet", "Player", 6, 0, 0, true, true},        // the trooper's own rule
       {"playershot", "shield", 1, 0, 0, false, false},
       {"playershot", "PowerUp", 1, 0, 0, false, false},
       {"playershot", "Scenery", 1, 0, 0, true, true},
@@ -127,7 +127,7 @@ TEST_F(HitResolutionTest, SolidBullet) {
       {"bullet", "Scenery", 1, 0, 0, true, true, true},
       {"playershot", "Enemy", 1, 0, kImpact, true, true, true},
       {"playershot", "Enemy", 6, 0, kImpact, true, true, true},
-      {"playershot", "Player", 1, kImpact, 0, true, true, true},
+      {"playershot", "Player", 1, 0, 0, false, false, false},  // its own shot passes
       {"playershot", "shield", 1, 0, 0, false, false, false},
       {"playershot", "PowerUp", 1, 0, 0, false, false, false},
       {"playershot", "Scenery", 1, 0, 0, true, true, true},
@@ -371,6 +371,41 @@ TEST_F(HitPhysicsTest, RocketOnAWallBlastsEachNearbyDrovakExactlyOnce) {
   EXPECT_EQ(far.get<EnemyHealth>()->currentHealth, 1000);
   EXPECT_FALSE(p.active_self());
   EXPECT_FLOAT_EQ(p.get<Collider>()->radius, 0.3f);
+}
+
+// The blast grows where the rocket hit, between a ruin, a Drovak and the
+// trooper, and pushes nothing: not itself, not the trooper.
+TEST_F(HitPhysicsTest, RocketBlastStaysWhereItHitAndPushesNothing) {
+  Object& ruin = world.create("Ruin");
+  ruin.tag = "Scenery";
+  ruin.set_position({20, 1.5f, 10});
+  auto& box = ruin.add<Collider>();
+  box.shape = Collider::Shape::box;
+  box.size = {1, 3, 10};
+  Object& t = trooper({18.4f, 0, 11.3f});
+  DrovakDesign tough = grunt();
+  tough.health = 1000;
+  Object& d = drovak({18.4f, 0, 8.6f}, tough);
+  hold(d);
+  step();
+  const Vec3 trooper_at = t.position();
+  Object& p = world.instantiate(squad_rocket_template(), {16, 1, 10}, Quat::yaw(90));
+  auto& rocket = *p.get<rocketmanager>();
+  p.get<Body>()->velocity = {5, 0, 0};
+  for (int i = 0; i < 120 && rocket.status == 0; ++i) step();
+  ASSERT_EQ(rocket.status, 1);
+  const Vec3 hit_at = p.position();
+  EXPECT_GT(hit_at.x, 18.5f);  // at the ruin's face
+  run_for(rocket.explosiontime - 0.05);
+  ASSERT_EQ(rocket.status, 1);
+  EXPECT_GT(p.get<Collider>()->radius, 2.0f);
+  EXPECT_LT((p.position() - hit_at).length(), 1e-4f);
+  EXPECT_LT((t.position() - trooper_at).length(), 1e-4f);
+  EXPECT_EQ(TheVariables::life, 100);
+  // Its hits still land.
+  EXPECT_EQ(d.get<EnemyHealth>()->currentHealth, 1000 - rocket.impact);
+  run_for(0.1);
+  EXPECT_FALSE(p.active_self());
 }
 
 TEST_F(HitPhysicsTest, TrooperShotsFlyThroughTheShieldAndPickups) {

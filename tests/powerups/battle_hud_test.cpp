@@ -37,6 +37,51 @@ class BattleHudTest : public test::RealBattle {
   PowerUps* power = nullptr;
 };
 
+// The trooper takes the field 0.2 s after the battle opens; a power-up
+// pressed before that finds nobody and keeps its charge.
+TEST(BattleOpeningTest, PowerUpsPressedBeforeTheTrooperEntersKeepTheirCharges) {
+  reset_the_variables();
+  World world{11};
+  MemoryStore store;
+  auto run = [&world](int frames) {
+    for (int i = 0; i < frames; ++i) world.step(1.0 / 60.0);
+  };
+  start_application(world, store);
+  run(66);
+  V::squad = {0, 1, 2};
+  V::squadstatus = {1, 1, 1};
+  V::guide = 0;
+  world.find("SceneController")->get<SceneController>()->GameScene();
+  run(2);
+  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(world.find_with_tag("Player"), nullptr);
+  auto* power = world.find("Canvas")->get<PowerUps>();
+  const int ghost = V::ghost, speed = V::speed, shield = V::shield;
+  for (const char* button : {"GhostBtn", "SpeedBtn", "ShieldBtn"}) {
+    Vec2 at = world.find(button)->get<Button>()->rect().center();
+    world.input().set_pointer(at, true);
+    run(1);
+    world.input().set_pointer(at, false);
+    run(1);
+  }
+  ASSERT_EQ(world.find_with_tag("Player"), nullptr);
+  EXPECT_EQ(V::ghost, ghost);
+  EXPECT_EQ(V::speed, speed);
+  EXPECT_EQ(V::shield, shield);
+  EXPECT_FALSE(power->isGhost);
+  EXPECT_EQ(world.find("GhostBtn")->get<Image>()->sprite, power->BtnBorder);
+
+  // Once it stands on the field the ghost cloaks it.
+  run(12);
+  ASSERT_NE(world.find_with_tag("Player"), nullptr);
+  EXPECT_EQ(V::trooperstatus, 1);
+  power->PowerUpGhost();
+  EXPECT_EQ(V::ghost, ghost - 1);
+  run(1);
+  EXPECT_EQ(V::trooperstatus, 3);
+  reset_the_variables();
+}
+
 TEST_F(BattleHudTest, TheButtonsReachThePowerUps) {
   EXPECT_EQ(power->player.get(), trooper());
   control()->TakeDamage(60);
@@ -123,19 +168,30 @@ TEST_F(BattleHudTest, TheNextTrooperTakesTheFieldWithTheNormalGun) {
   EXPECT_FLOAT_EQ(look("LaserBtn").color.a, 1);
 }
 
-TEST_F(BattleHudTest, ASpeedBoostEndsOnTheSuccessorOfAFallenTrooper) {
+// A boost belongs to its trooper: it ends when that trooper falls, and the
+// next trooper keeps its own speed, before and after the boost would have
+// ended, and through a boost of its own.
+TEST_F(BattleHudTest, ASpeedBoostEndsWithTheTrooperThatHadIt) {
   float first_speed = control()->speed;
   tap("SpeedBtn");
   EXPECT_FLOAT_EQ(control()->speed, first_speed * 1.75f);
   control()->TakeDamage(500);
-  run(3.2);
-  ASSERT_EQ(trooper()->name, "Venom");
-  float own_speed = control()->speed;
-  ASSERT_NE(own_speed, first_speed);
-  EXPECT_TRUE(power->isSpeed);
-  run(power->SpeedTime + 0.5 - 3.2 + 0.1);
+  run(0.1);
   EXPECT_FALSE(power->isSpeed);
-  EXPECT_FLOAT_EQ(control()->speed, first_speed);
+  EXPECT_EQ(look("SpeedBtn").sprite, power->BtnBorder);
+  EXPECT_FALSE(power->is_invoking("SpeedDone"));
+  run(3.1);
+  ASSERT_EQ(trooper()->name, "Venom");
+  const float own_speed = control()->speed;
+  ASSERT_NE(own_speed, first_speed);
+  run(power->SpeedTime + 0.5);
+  EXPECT_FLOAT_EQ(control()->speed, own_speed);
+
+  tap("SpeedBtn");
+  EXPECT_FLOAT_EQ(control()->speed, own_speed * 1.75f);
+  run(power->SpeedTime + 0.6);
+  EXPECT_FALSE(power->isSpeed);
+  EXPECT_FLOAT_EQ(control()->speed, own_speed);
 }
 
 }  // namespace

@@ -112,9 +112,8 @@ TEST(PowerUpsTest, TrooperPowerUpsWithNobodyOnTheFieldSpendNothing) {
     const char* ending;
   };
   const Case cases[] = {
-      {"PowerUpShield", &V::shield, "ShieldDone"},
-      {"PowerUpSpeed", &V::speed, "SpeedDone"},
-      {"Jumping", nullptr, "JumpingEnd"},
+      {"PowerUpShield", &V::shield, "ShieldDone"}, {"PowerUpSpeed", &V::speed, "SpeedDone"},
+      {"PowerUpGhost", &V::ghost, "GhostDone"},    {"Jumping", nullptr, "JumpingEnd"},
       {"Rolling", nullptr, "RollingEnd"},
   };
   for (const Case& c : cases) {
@@ -130,6 +129,7 @@ TEST(PowerUpsTest, TrooperPowerUpsWithNobodyOnTheFieldSpendNothing) {
     EXPECT_EQ(V::trooperstatus, 1) << c.operation;
     EXPECT_FALSE(rig.power->isShield) << c.operation;
     EXPECT_FALSE(rig.power->isSpeed) << c.operation;
+    EXPECT_FALSE(rig.power->isGhost) << c.operation;
     EXPECT_FALSE(rig.power->is_invoking(c.ending)) << c.operation;
     EXPECT_EQ(rig.sound->play_count(), 0u) << c.operation;
   }
@@ -262,6 +262,22 @@ TEST(PowerUpsTest, SpeedBoostsTheTrooperAndItsAnimationsThenEnds) {
   EXPECT_EQ(rig.image("SpeedBtn").sprite, "Border");
   EXPECT_FLOAT_EQ(rig.image("SpeedBtn").fill_amount, 1);
   EXPECT_EQ(rig.sound->play_count(), 1u);  // the end is silent
+}
+
+// A trooper taken off the field during its boost (a replay, say) takes the
+// boost along: the trooper after it keeps its own speed.
+TEST(PowerUpsTest, SpeedBoostLeavesTheFieldWithItsTrooper) {
+  PowerUpRig rig;
+  rig.power->PowerUpSpeed();
+  rig.world.destroy(*rig.trooper);
+  rig.make_trooper();
+  rig.control->speed = 3;
+  rig.power->FindPlayer();
+  EXPECT_FALSE(rig.power->isSpeed);
+  EXPECT_EQ(rig.image("SpeedBtn").sprite, "Border");
+  rig.run(5);
+  EXPECT_FLOAT_EQ(rig.control->speed, 3);
+  EXPECT_FLOAT_EQ(rig.anim->speed, 1);
 }
 
 TEST(PowerUpsTest, SpeedRefusedWithoutChargesOrOutsidePlay) {
