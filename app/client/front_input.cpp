@@ -1,0 +1,145 @@
+#include "app/client/front_input.hpp"
+
+#include "platform/object.hpp"
+#include "platform/touch_controls.hpp"
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+#include "state/the_variables.hpp"
+
+namespace vx::client {
+namespace {
+
+// The HUD control a gamepad button stands for, by the operation it runs.
+const char* button_operation(GamepadButton button) {
+  switch (button) {
+    case GamepadButton::a:
+      return "PowerUps.Jumping";
+    case GamepadButton::b:
+      return "PowerUps.Rolling";
+    case GamepadButton::x:
+      return "PowerUps.PowerUpHealth";
+    case GamepadButton::y:
+      return "PowerUps.PowerUpShield";
+    case GamepadButton::left_shoulder:
+      return "PowerUps.PowerUpSpeed";
+    case GamepadButton::right_shoulder:
+      return "PowerUps.PowerUpLaser";
+    case GamepadButton::dpad_up:
+      return "PowerUps.PowerUpRocket";
+    case GamepadButton::dpad_down:
+      return "PowerUps.PowerUpGhost";
+    case GamepadButton::back:
+      return "ChangeCamera.swapcamera";
+    case GamepadButton::start:
+      return "PauseBtn.PausingGame";
+  }
+  return nullptr;
+}
+
+TouchControls* overlay(World& world) {
+  for (Object* o : world.objects())
+    if (auto* tc = o->get<TouchControls>(); tc != nullptr && o->active_in_hierarchy()) return tc;
+  return nullptr;
+}
+
+}  // namespace
+
+void FrontInput::key(Key key, bool down) { world_.input().set_key(key, down); }
+
+void FrontInput::mouse_move(Vec2 p) { world_.input().set_pointer(p, mouse_down_); }
+
+void FrontInput::mouse_button(Vec2 p, bool down) {
+  mouse_down_ = down;
+  if (down) {
+    // Outside the thumbsticks' halves and off the controls the button fires.
+    bool on_stick = false;
+    if (TouchControls* tc = overlay(world_))
+      for (const Thumbstick& s : tc->sticks) on_stick = on_stick || s.area.contains(p);
+    mouse_fires_ = !on_stick && world_.ui().control_at(p) == nullptr;
+  } else {
+    mouse_fires_ = false;
+  }
+  world_.input().set_pointer(p, down);
+  update_fire();
+}
+
+void FrontInput::touch(std::int64_t id, Vec2 p, bool down) {
+  auto it = fingers_.find(id);
+  if (it == fingers_.end()) {
+    if (!down) return;
+    // Finger 0 is the mouse; touches take the free ones after it.
+    for (int f = 1; f < Input::kMaxFingers && it == fingers_.end(); ++f) {
+      bool used = false;
+      for (const auto& [other, n] : fingers_) used = used || n == f;
+      if (!used) it = fingers_.emplace(id, f).first;
+    }
+    if (it == fingers_.end()) return;
+  }
+  world_.input().set_touch(it->second, p, down);
+  if (!down) fingers_.erase(it);
+}
+
+void FrontInput::update_fire() { world_.input().set_fire_source(mouse_fires_ || trigger_fires_); }
+
+void FrontInput::gamepad_button(GamepadButton button) {
+  const char* op = button_operation(button);
+  if (op == nullptr) return;
+  for (Object* o : world_.objects()) {
+    if (!o->active_in_hierarchy()) continue;
+    if (auto* b = o->get<Button>(); b != nullptr && b->bound_to(op) && control_tappable(*b)) {
+      tap_control(*b);
+      return;
+    }
+  }
+}
+
+void FrontInput::gamepad_sticks(Vec2 left, Vec2 right, float trigger) {
+  trigger_fires_ = trigger > 0.5f;
+  update_fire();
+  TouchControls* tc = overlay(world_);
+  if (tc == nullptr) return;
+  // The left stick always moves, whichever screen side the player chose.
+  const bool right_handed = TheVariables::shotside == "R";
+  const char* names[2] = {right_handed ? "LeftThumbStick" : "RightThumbStick",
+                          right_handed ? "RightThumbStick" : "LeftThumbStick"};
+  const Vec2 values[2] = {left, right};
+  for (int i = 0; i < 2; ++i) {
+    Thumbstick* stick = tc->thumbstick(names[i]);
+    if (stick == nullptr || stick->finger() >= 0) continue;  // a finger holds it
+    if (values[i].length() > kStickDeadZone) {
+      stick->hold(values[i]);
+      holding_[i] = true;
+    } else if (holding_[i]) {
+      stick->release();
+      holding_[i] = false;
+    }
+  }
+}
+
+void FrontInput::gamepad_lost() {
+  trigger_fires_ = false;
+  update_fire();
+  if (TouchControls* tc = overlay(world_))
+    for (int i = 0; i < 2; ++i)
+      if (holding_[i]) {
+        tc->release_all();
+        holding_[i] = false;
+      }
+}
+
+void FrontInput::release_everything() {
+  Input& in = world_.input();
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) in.set_key(static_cast<Key>(k), false);
+  for (const auto& [id, f] : fingers_) in.set_touch(f, in.finger(f).position, false);
+  fingers_.clear();
+  if (mouse_down_) in.set_pointer(in.pointer_position(), false);
+  mouse_down_ = mouse_fires_ = false;
+  gamepad_lost();
+}
+
+void FrontInput::focus_lost() {
+  release_everything();
+  if (TheVariables::status == "Playing") TheVariables::status = "Pausing";
+}
+
+}  // namespace vx::client
