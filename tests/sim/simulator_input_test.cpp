@@ -37,6 +37,26 @@ TEST(SimulatorInputTest, AScriptThatCannotBeReadIsAScriptError) {
   }
 }
 
+TEST(SimulatorInputTest, AScriptWithoutReadPermissionIsAScriptError) {
+  TempDir dir;
+  const std::string path = dir.file("locked.vxs");
+  testing::write_file(path, "frames 1\n");
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  // Root reads any file: the program runs as nobody then, as a user would.
+  const std::string as_user =
+      ::getuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const std::string command = as_user + "'" + VX_SIM_BINARY + "' '" + path + "' > '" +
+                              dir.file("out") + "' 2> '" + dir.file("err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(testing::read_file(dir.file("err"))
+                .find("cannot read the script " + path + ": Permission denied"),
+            std::string::npos)
+      << testing::read_file(dir.file("err"));
+  EXPECT_EQ(testing::read_file(dir.file("out")), "");
+}
+
 TEST(SimulatorInputTest, AFloatFieldRefusesANumberBeyondItsRangeBeforeTheFirstFrame) {
   TempDir dir;
   for (const char* line : {"set tropperX 1e39", "set tropperZ -3.5e38", "set drovaksX[2] 1e300"}) {
