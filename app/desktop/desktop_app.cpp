@@ -26,6 +26,7 @@
 #include "content/application.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
+#include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
 
 namespace vx::desktop {
@@ -55,7 +56,7 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall does not become a leap
 
 int fail(const std::string& message) {
-  std::cerr << "vantorix: error: " << message << "\n";
+  std::cerr << "vantorix: error: " << printable_text(message) << "\n";
   return 1;
 }
 
@@ -122,10 +123,17 @@ int DesktopApp::run() {
     if (counting) ++counted;
     const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
     if (take_screenshot) save_screenshot();
+    // A shot of a frame the run does not reach is taken from the frame it
+    // ends on (the window was closed, the script is over) rather than lost.
+    const bool ending = last || !p.running;
     for (const Options::Shot& shot : options_.shots)
-      if (shot.frame == n) {
+      if (shot.frame == n || (ending && shot.frame > n)) {
         if (!save_png(read_window_pixels(p.width, p.height), shot.path, error)) return fail(error);
-        log::info("screenshot saved: " + shot.path);
+        if (shot.frame == n)
+          log::info("screenshot saved: " + shot.path);
+        else
+          log::warning("screenshot of frame " + std::to_string(shot.frame) + " saved from frame " +
+                       std::to_string(n) + ", the last one: " + shot.path);
       }
     if (last && !options_.screenshot.empty()) {
       if (!save_png(read_window_pixels(p.width, p.height), options_.screenshot, error))
@@ -145,7 +153,7 @@ int DesktopApp::run() {
   if (p.script) {
     std::string why;
     exit_code = p.script->finish(why);
-    if (!why.empty()) std::cerr << "vantorix: " << why << "\n";
+    if (!why.empty()) std::cerr << "vantorix: " << printable_text(why) << "\n";
   }
   if (options_.bench_frames > 0) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
