@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
 #include "app/desktop/battle_bench.hpp"
 #include "app/desktop/font_atlas.hpp"
@@ -38,6 +39,7 @@ struct DesktopApp::Parts {
   UiRenderer ui;
   RenderTarget target;
   AudioDevice audio;
+  AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
@@ -114,6 +116,7 @@ int DesktopApp::run() {
       script_over = p.script->finished();
     }
     p.audio.sync(*p.world);
+    p.opener.reap();
     auto stepped = Clock::now();
     collect_scene(*p.world, p.frame);
     auto collected = Clock::now();
@@ -185,6 +188,7 @@ bool DesktopApp::start(std::string& error) {
           ? options_.seed
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
+  p.world->address_opener = [&p](const std::string& address) { p.opener.open(address); };
   // A store that cannot be read is set aside and the game starts afresh. A
   // script without a store of its own plays on one in memory, as in the
   // simulator, so that it runs the same every time.

@@ -1,0 +1,73 @@
+// The desktop shell's own services, seen from outside the real program: the
+// about screen's links, a quality level chosen on the command line, and the
+// front end's keys pressed by a script.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/desktop/tests/offscreen_gl.hpp"
+#include "app/desktop/tests/png_file.hpp"
+#include "app/desktop/tests/program_runner.hpp"
+
+namespace vx::desktop::testing {
+namespace {
+
+std::string fresh_dir(const std::string& name) {
+  std::string dir = output_path(name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DesktopShell, TheAboutScreensLinksOpenThroughXdgOpen) {
+  std::string dir = fresh_dir("about-links");
+  // An xdg-open of our own, first on the PATH: it notes how many arguments
+  // it got and each of them on a line.
+  std::filesystem::create_directories(dir + "/bin");
+  const std::string opened = dir + "/opened.txt";
+  write_file(
+      dir + "/bin/xdg-open",
+      "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } >> '" + opened + "'\n");
+  std::filesystem::permissions(dir + "/bin/xdg-open", std::filesystem::perms::owner_all);
+  const std::string script = write_file(dir + "/about.vxs",
+                                        "wait 2.5\n"
+                                        "press AboutBtn\n"
+                                        "wait 1\n"
+                                        "expect currentscene == \"author\"\n"
+                                        "press WebsiteBtn\n"
+                                        "wait 0.5\n"
+                                        "press SupportBtn\n"
+                                        "wait 0.5\n");
+  ProgramResult r = run_program(offscreen_env(dir) + " PATH='" + dir + "/bin':\"$PATH\"",
+                                "--script '" + script + "'");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::string calls;
+  for (int i = 0; i < 100; ++i) {  // the last opener may still be writing
+    calls = read_file(opened);
+    if (calls.find("subject") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(calls,
+            "1\nhttps://vantorix.example.org\n"
+            "1\nmailto:support@vantorix.example.org?subject=Vantorix%20support\n")
+      << r.output;
+}
+
+}  // namespace
+}  // namespace vx::desktop::testing
