@@ -90,8 +90,6 @@ int DesktopApp::run() {
   for (int n = 1; p.running; ++n) {
     bool take_screenshot = handle_events();
     if (p.bench) {
-      // A benchmark of one level stays on it, whatever the game's watcher thinks.
-      if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
         counting = true;
@@ -197,7 +195,8 @@ bool DesktopApp::start(std::string& error) {
   else
     p.store = open_store(options_.store, nullptr);
   p.input = std::make_unique<InputMapper>(*p.world);
-  if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
+  // A level chosen on the command line holds for the run.
+  if (options_.quality >= 0) p.world->quality().fix_level(options_.quality);
   if (!options_.script.empty()) {
     int code = 0;
     p.script = ScriptPlayer::load(options_.script, *p.world, std::cout, error, code);

@@ -69,5 +69,18 @@ TEST(DesktopShell, TheAboutScreensLinksOpenThroughXdgOpen) {
       << r.output;
 }
 
+// The application scene comes up one second in; the line comes with it.
+TEST(DesktopShell, AQualityLevelGivenOnTheCommandLineHoldsForTheRun) {
+  std::string dir = fresh_dir("fixed-quality");
+  const std::string line = "the frame-rate watcher stands down";
+  ProgramResult fixed = run_program(offscreen_env(dir), "--quality 2 --frames 90");
+  ASSERT_EQ(fixed.exit_code, 0) << fixed.output;
+  EXPECT_NE(fixed.output.find("Quality level (2) chosen for this run: " + line), std::string::npos)
+      << fixed.output;
+  ProgramResult adaptive = run_program(offscreen_env(dir), "--frames 90");
+  ASSERT_EQ(adaptive.exit_code, 0) << adaptive.output;
+  EXPECT_EQ(adaptive.output.find(line), std::string::npos) << adaptive.output;
+}
+
 }  // namespace
 }  // namespace vx::desktop::testing
