@@ -48,7 +48,8 @@ struct DesktopApp::Parts {
   SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
-  int msaa = -1;  // the samples in use; changes wait for an expensive reset
+  bool screenshot_wanted = false;  // F12 this frame: saved once it is drawn
+  int msaa = -1;                   // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -88,7 +89,7 @@ int DesktopApp::run() {
   bool counting = !p.bench;
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   for (int n = 1; p.running; ++n) {
-    bool take_screenshot = handle_events();
+    handle_events();
     if (p.bench) {
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
@@ -122,7 +123,10 @@ int DesktopApp::run() {
 
     if (counting) ++counted;
     const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
-    if (take_screenshot) save_screenshot();
+    if (p.screenshot_wanted) {
+      save_screenshot();
+      p.screenshot_wanted = false;
+    }
     for (const Options::Shot& shot : options_.shots)
       if (shot.frame == n) {
         if (!save_png(read_window_pixels(p.width, p.height), shot.path, error)) return fail(error);
@@ -204,35 +208,39 @@ bool DesktopApp::start(std::string& error) {
       script_exit_ = code;
       return false;
     }
+    p.script->set_key_handler(
+        [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
   start_application(*p.world, *p.store);
   if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
   return true;
 }
 
-bool DesktopApp::handle_events() {
+void DesktopApp::handle_events() {
   Parts& p = *parts_;
   p.window.drawable_size(p.width, p.height);
   PointerSpace space{LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width, p.height};
-  bool take_screenshot = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
-    switch (p.input->handle(e, space)) {
-      case FrontAction::quit:
-        p.running = false;
-        break;
-      case FrontAction::toggle_fullscreen:
-        p.window.toggle_fullscreen();
-        break;
-      case FrontAction::screenshot:
-        take_screenshot = true;
-        break;
-      case FrontAction::none:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&e) != 0) act(p.input->handle(e, space));
   p.input->poll_gamepad();
-  return take_screenshot;
+}
+
+void DesktopApp::act(FrontAction action) {
+  Parts& p = *parts_;
+  switch (action) {
+    case FrontAction::quit:
+      p.running = false;
+      break;
+    case FrontAction::toggle_fullscreen:
+      p.window.toggle_fullscreen();
+      log::info(p.window.fullscreen() ? "window: fullscreen" : "window: windowed");
+      break;
+    case FrontAction::screenshot:
+      p.screenshot_wanted = true;
+      break;
+    case FrontAction::none:
+      break;
+  }
 }
 
 void DesktopApp::draw() {

@@ -16,39 +16,36 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 
+// The keyboard's keys the game and the front end know, by the game's names.
+struct KeyName {
+  SDL_Keycode code;
+  Key key;
+};
+constexpr KeyName kKeys[] = {{SDLK_LEFT, Key::Left},
+                             {SDLK_RIGHT, Key::Right},
+                             {SDLK_UP, Key::Up},
+                             {SDLK_DOWN, Key::Down},
+                             {SDLK_w, Key::W},
+                             {SDLK_a, Key::A},
+                             {SDLK_s, Key::S},
+                             {SDLK_d, Key::D},
+                             {SDLK_SPACE, Key::Space},
+                             {SDLK_ESCAPE, Key::Escape},
+                             {SDLK_LCTRL, Key::LeftControl},
+                             {SDLK_RETURN, Key::Return},
+                             {SDLK_F11, Key::F11},
+                             {SDLK_F12, Key::F12}};
+
 std::optional<Key> game_key(SDL_Keycode code) {
-  switch (code) {
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_w:
-      return Key::W;
-    case SDLK_a:
-      return Key::A;
-    case SDLK_s:
-      return Key::S;
-    case SDLK_d:
-      return Key::D;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_LCTRL:
-      return Key::LeftControl;
-    case SDLK_RETURN:
-      return Key::Return;
-    case SDLK_F11:
-      return Key::F11;
-    case SDLK_F12:
-      return Key::F12;
-    default:
-      return std::nullopt;
-  }
+  for (const KeyName& k : kKeys)
+    if (k.code == code) return k.key;
+  return std::nullopt;
+}
+
+SDL_Keycode sdl_key(Key key) {
+  for (const KeyName& k : kKeys)
+    if (k.key == key) return k.code;
+  return SDLK_UNKNOWN;
 }
 
 // The HUD control a gamepad button stands for, by the operation it runs.
@@ -97,17 +94,8 @@ FrontAction InputMapper::handle(const SDL_Event& e, const PointerSpace& space) {
     case SDL_QUIT:
       return FrontAction::quit;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = e.type == SDL_KEYDOWN;
-      if (down && e.key.repeat == 0) {
-        if (e.key.keysym.sym == SDLK_F11) return FrontAction::toggle_fullscreen;
-        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)
-          return FrontAction::toggle_fullscreen;
-        if (e.key.keysym.sym == SDLK_F12) return FrontAction::screenshot;
-      }
-      key(e.key, down);
-      return FrontAction::none;
-    }
+    case SDL_KEYUP:
+      return key(e.key.keysym.sym, e.key.keysym.mod, e.type == SDL_KEYDOWN, e.key.repeat != 0);
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         in.set_pointer(space.to_reference_from_window(static_cast<float>(e.motion.x),
@@ -172,8 +160,18 @@ FrontAction InputMapper::handle(const SDL_Event& e, const PointerSpace& space) {
   }
 }
 
-void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
-  if (auto k = game_key(e.keysym.sym)) world_.input().set_key(*k, down);
+FrontAction InputMapper::key(SDL_Keycode code, Uint16 mod, bool down, bool repeat) {
+  if (down && !repeat) {
+    if (code == SDLK_F11) return FrontAction::toggle_fullscreen;
+    if (code == SDLK_RETURN && (mod & KMOD_ALT) != 0) return FrontAction::toggle_fullscreen;
+    if (code == SDLK_F12) return FrontAction::screenshot;
+  }
+  if (auto k = game_key(code)) world_.input().set_key(*k, down);
+  return FrontAction::none;
+}
+
+FrontAction InputMapper::script_key(Key key, bool down) {
+  return this->key(sdl_key(key), KMOD_NONE, down, false);
 }
 
 void InputMapper::mouse_button(Vec2 p, bool down) {

@@ -82,5 +82,32 @@ TEST(DesktopShell, AQualityLevelGivenOnTheCommandLineHoldsForTheRun) {
   EXPECT_EQ(adaptive.output.find(line), std::string::npos) << adaptive.output;
 }
 
+// F12 saves the frame into the data directory and F11 switches the window
+// to fullscreen and back, from a script as from the keyboard.
+TEST(DesktopShell, AScriptsF12AndF11ReachTheFrontEnd) {
+  std::string dir = fresh_dir("script-keys");
+  const std::string script = write_file(dir + "/keys.vxs",
+                                        "wait 1.5\n"
+                                        "key F12\n"
+                                        "wait 0.5\n"
+                                        "key F11\n"
+                                        "wait 0.5\n"
+                                        "key F11\n"
+                                        "wait 0.5\n");
+  ProgramResult r = run_program(offscreen_env(dir), "--script '" + script + "'");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  std::vector<std::string> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/vantorix"))
+    if (entry.path().extension() == ".png") shots.push_back(entry.path().string());
+  ASSERT_EQ(shots.size(), 1u) << r.output;
+  EXPECT_NE(r.output.find("screenshot saved: " + shots[0]), std::string::npos) << r.output;
+  RgbaImage img = load_png(shots[0]);
+  EXPECT_EQ(img.width, 1280);
+  EXPECT_EQ(img.height, 720);
+  const std::size_t fullscreen = r.output.find("window: fullscreen");
+  ASSERT_NE(fullscreen, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("window: windowed", fullscreen), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace vx::desktop::testing
