@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/input.hpp"
 #include "platform/log.hpp"
@@ -48,31 +49,34 @@ SDL_Keycode sdl_key(Key key) {
   return SDLK_UNKNOWN;
 }
 
-// The HUD control a gamepad button stands for, by the operation it runs.
-const char* button_operation(Uint8 button) {
+// The HUD controls a gamepad button stands for, by the operations they
+// run, the first one the player can reach first. START backs out of the
+// large map before it pauses: the map covers the pause button, and pausing
+// under it would let a later START resume the battle with the map shown.
+std::vector<const char*> button_operations(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "PowerUps.Jumping";
+      return {"PowerUps.Jumping"};
     case SDL_CONTROLLER_BUTTON_B:
-      return "PowerUps.Rolling";
+      return {"PowerUps.Rolling"};
     case SDL_CONTROLLER_BUTTON_X:
-      return "PowerUps.PowerUpHealth";
+      return {"PowerUps.PowerUpHealth"};
     case SDL_CONTROLLER_BUTTON_Y:
-      return "PowerUps.PowerUpShield";
+      return {"PowerUps.PowerUpShield"};
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return "PowerUps.PowerUpSpeed";
+      return {"PowerUps.PowerUpSpeed"};
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return "PowerUps.PowerUpLaser";
+      return {"PowerUps.PowerUpLaser"};
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "PowerUps.PowerUpRocket";
+      return {"PowerUps.PowerUpRocket"};
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "PowerUps.PowerUpGhost";
+      return {"PowerUps.PowerUpGhost"};
     case SDL_CONTROLLER_BUTTON_BACK:
-      return "ChangeCamera.swapcamera";
+      return {"ChangeCamera.swapcamera"};
     case SDL_CONTROLLER_BUTTON_START:
-      return "PauseBtn.PausingGame";
+      return {"GameController.CloseLargeMap", "PauseBtn.PausingGame"};
     default:
-      return nullptr;
+      return {};
   }
 }
 
@@ -193,15 +197,17 @@ void InputMapper::mouse_button(Vec2 p, bool down) {
 void InputMapper::update_fire() { world_.input().set_fire_source(mouse_fires_ || trigger_fires_); }
 
 void InputMapper::gamepad_button(Uint8 button) {
-  const char* op = button_operation(button);
-  if (op == nullptr) return;
-  for (Object* o : world_.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* b = o->get<Button>(); b != nullptr && b->bound_to(op) && control_tappable(*b)) {
-      tap_control(*b);
-      return;
+  for (const char* op : button_operations(button))
+    for (Object* o : world_.objects()) {
+      if (!o->active_in_hierarchy()) continue;
+      // Only a control a finger could tap: not one hidden under a panel
+      // (the large map, a popup) that takes the taps over it.
+      auto* b = o->get<Button>();
+      if (b != nullptr && b->bound_to(op) && world_.ui().control_at(b->rect().center()) == b) {
+        tap_control(*b);
+        return;
+      }
     }
-  }
 }
 
 void InputMapper::poll_gamepad() {

@@ -3,8 +3,9 @@
 // the mouse as one finger on the touch overlay (and as "Fire1" where no
 // thumbstick or control is under it), touch events as fingers, and a
 // gamepad's sticks as the two thumbsticks and its buttons as the HUD's
-// power-up, jump, roll and pause buttons. Losing the focus while a battle
-// is played pauses it as the pause button would.
+// power-up, jump, roll and pause buttons, pressed only where a finger could
+// press them. Losing the focus while a battle is played pauses it as the
+// pause button would.
 
 #include <SDL.h>
 
