@@ -49,10 +49,10 @@ SDL_Keycode sdl_key(Key key) {
   return SDLK_UNKNOWN;
 }
 
-// The HUD controls a gamepad button stands for, by the operations they
-// run, the first one the player can reach first. START backs out of the
-// large map before it pauses: the map covers the pause button, and pausing
-// under it would let a later START resume the battle with the map shown.
+// The HUD controls a gamepad button stands for, by the operations they run,
+// in order: the first one the player can reach is pressed. START backs out
+// of the large map before it pauses: the map covers the pause button, and
+// pausing under it would let a later START resume with the map shown.
 std::vector<const char*> button_operations(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
