@@ -37,6 +37,9 @@ ScriptPlayer::~ScriptPlayer() = default;
 void ScriptPlayer::before_frame() { runner_->before_frame(); }
 void ScriptPlayer::after_frame() { runner_->after_frame(); }
 bool ScriptPlayer::finished() const { return runner_->finished(); }
+void ScriptPlayer::set_key_handler(std::function<void(Key key, bool down)> handler) {
+  runner_->set_key_handler(std::move(handler));
+}
 
 int ScriptPlayer::finish(std::string& error) {
   runner_->report_end();
