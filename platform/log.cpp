@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/utf8_text.hpp"
+
 namespace vx {
 
 const char* log_level_name(LogLevel level) {
@@ -21,9 +23,12 @@ const char* log_level_name(LogLevel level) {
 namespace log {
 namespace {
 
+// A line may repeat a path or a stored value: what could steer the terminal
+// is written as escapes.
 void stderr_sink(LogLevel level, std::string_view text) {
-  std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level), static_cast<int>(text.size()),
-               text.data());
+  const std::string line = printable_text(text);
+  std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level), static_cast<int>(line.size()),
+               line.data());
 }
 
 Sink& current_sink() {

@@ -33,6 +33,14 @@ class QualitySettings {
   void increase(bool apply_expensive) { set_level(level_ + 1, apply_expensive); }
   void set_max_lod(int lod) { levels_[static_cast<std::size_t>(level_)].max_lod = lod; }
 
+  // A level the player chose for the whole run (on the command line): the
+  // behaviours that pick levels on their own leave it as it is.
+  void fix_level(int level) {
+    set_level(level, true);
+    fixed_ = true;
+  }
+  bool fixed() const { return fixed_; }
+
   bool expensive_pending() const { return expensive_pending_; }
   void clear_expensive_pending() { expensive_pending_ = false; }
 
@@ -40,6 +48,7 @@ class QualitySettings {
   std::vector<QualityLevel> levels_;
   int level_ = 0;
   bool expensive_pending_ = false;
+  bool fixed_ = false;
 };
 
 }  // namespace vx

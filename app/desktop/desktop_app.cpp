@@ -16,6 +16,7 @@
 #include "app/client/script_player.hpp"
 #include "app/client/sprite_atlas.hpp"
 #include "app/client/ui_renderer.hpp"
+#include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
 #include "app/desktop/battle_bench.hpp"
 #include "app/desktop/input_mapper.hpp"
@@ -26,6 +27,7 @@
 #include "content/application.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
+#include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
 
 namespace vx::desktop {
@@ -38,6 +40,7 @@ struct DesktopApp::Parts {
   client::UiRenderer ui;
   client::RenderTarget target;
   AudioDevice audio;
+  AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
@@ -46,7 +49,8 @@ struct DesktopApp::Parts {
   client::SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
-  int msaa = -1;  // the samples in use; changes wait for an expensive reset
+  bool screenshot_wanted = false;  // F12 this frame: saved once it is drawn
+  int msaa = -1;                   // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -55,7 +59,7 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall does not become a leap
 
 int fail(const std::string& message) {
-  std::cerr << "vantorix: error: " << message << "\n";
+  std::cerr << "vantorix: error: " << printable_text(message) << "\n";
   return 1;
 }
 
@@ -86,10 +90,8 @@ int DesktopApp::run() {
   bool counting = !p.bench;
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   for (int n = 1; p.running; ++n) {
-    bool take_screenshot = handle_events();
+    handle_events();
     if (p.bench) {
-      // A benchmark of one level stays on it, whatever the game's watcher thinks.
-      if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
         counting = true;
@@ -114,6 +116,7 @@ int DesktopApp::run() {
       script_over = p.script->finished();
     }
     p.audio.sync(*p.world);
+    p.opener.reap();
     auto stepped = Clock::now();
     client::collect_scene(*p.world, p.frame);
     auto collected = Clock::now();
@@ -121,11 +124,21 @@ int DesktopApp::run() {
 
     if (counting) ++counted;
     const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
-    if (take_screenshot) save_screenshot();
+    if (p.screenshot_wanted) {
+      save_screenshot();
+      p.screenshot_wanted = false;
+    }
+    // A shot of a frame the run does not reach is taken from the frame it
+    // ends on (the window was closed, the script is over) rather than lost.
+    const bool ending = last || !p.running;
     for (const Options::Shot& shot : options_.shots)
-      if (shot.frame == n) {
+      if (shot.frame == n || (ending && shot.frame > n)) {
         if (!save_png(read_window_pixels(p.width, p.height), shot.path, error)) return fail(error);
-        log::info("screenshot saved: " + shot.path);
+        if (shot.frame == n)
+          log::info("screenshot saved: " + shot.path);
+        else
+          log::warning("screenshot of frame " + std::to_string(shot.frame) + " saved from frame " +
+                       std::to_string(n) + ", the last one: " + shot.path);
       }
     if (last && !options_.screenshot.empty()) {
       if (!save_png(read_window_pixels(p.width, p.height), options_.screenshot, error))
@@ -145,7 +158,7 @@ int DesktopApp::run() {
   if (p.script) {
     std::string why;
     exit_code = p.script->finish(why);
-    if (!why.empty()) std::cerr << "vantorix: " << why << "\n";
+    if (!why.empty()) std::cerr << "vantorix: " << printable_text(why) << "\n";
   }
   if (options_.bench_frames > 0) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -185,6 +198,7 @@ bool DesktopApp::start(std::string& error) {
           ? options_.seed
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
+  p.world->address_opener = [&p](const std::string& address) { p.opener.open(address); };
   // A store that cannot be read is set aside and the game starts afresh. A
   // script without a store of its own plays on one in memory, as in the
   // simulator, so that it runs the same every time.
@@ -193,7 +207,8 @@ bool DesktopApp::start(std::string& error) {
   else
     p.store = open_store(options_.store, nullptr);
   p.input = std::make_unique<InputMapper>(*p.world);
-  if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
+  // A level chosen on the command line holds for the run.
+  if (options_.quality >= 0) p.world->quality().fix_level(options_.quality);
   if (!options_.script.empty()) {
     int code = 0;
     p.script = client::ScriptPlayer::load(options_.script, *p.world, std::cout, error, code);
@@ -201,36 +216,40 @@ bool DesktopApp::start(std::string& error) {
       script_exit_ = code;
       return false;
     }
+    p.script->set_key_handler(
+        [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
   start_application(*p.world, *p.store);
   if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
   return true;
 }
 
-bool DesktopApp::handle_events() {
+void DesktopApp::handle_events() {
   Parts& p = *parts_;
   p.window.drawable_size(p.width, p.height);
   PointerSpace space{client::LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width,
                      p.height};
-  bool take_screenshot = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
-    switch (p.input->handle(e, space)) {
-      case FrontAction::quit:
-        p.running = false;
-        break;
-      case FrontAction::toggle_fullscreen:
-        p.window.toggle_fullscreen();
-        break;
-      case FrontAction::screenshot:
-        take_screenshot = true;
-        break;
-      case FrontAction::none:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&e) != 0) act(p.input->handle(e, space));
   p.input->poll_gamepad();
-  return take_screenshot;
+}
+
+void DesktopApp::act(FrontAction action) {
+  Parts& p = *parts_;
+  switch (action) {
+    case FrontAction::quit:
+      p.running = false;
+      break;
+    case FrontAction::toggle_fullscreen:
+      p.window.toggle_fullscreen();
+      log::info(p.window.fullscreen() ? "window: fullscreen" : "window: windowed");
+      break;
+    case FrontAction::screenshot:
+      p.screenshot_wanted = true;
+      break;
+    case FrontAction::none:
+      break;
+  }
 }
 
 void DesktopApp::draw() {

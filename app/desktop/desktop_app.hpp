@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/input_mapper.hpp"
 #include "app/desktop/options.hpp"
 
 namespace vx::desktop {
@@ -25,8 +26,10 @@ class DesktopApp {
  private:
   struct Parts;
   bool start(std::string& error);
-  // Hands the frame's events to the game; true when F12 asked for a screenshot.
-  bool handle_events();
+  // Hands the frame's events to the game.
+  void handle_events();
+  // What a front-end key asks of the window, from the keyboard or a script.
+  void act(FrontAction action);
   void draw();
   void save_screenshot();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/input.hpp"
 #include "platform/log.hpp"
@@ -16,66 +17,66 @@ namespace {
 
 constexpr float kStickDeadZone = 0.2f;
 
+// The keyboard's keys the game and the front end know, by the game's names.
+struct KeyName {
+  SDL_Keycode code;
+  Key key;
+};
+constexpr KeyName kKeys[] = {{SDLK_LEFT, Key::Left},
+                             {SDLK_RIGHT, Key::Right},
+                             {SDLK_UP, Key::Up},
+                             {SDLK_DOWN, Key::Down},
+                             {SDLK_w, Key::W},
+                             {SDLK_a, Key::A},
+                             {SDLK_s, Key::S},
+                             {SDLK_d, Key::D},
+                             {SDLK_SPACE, Key::Space},
+                             {SDLK_ESCAPE, Key::Escape},
+                             {SDLK_LCTRL, Key::LeftControl},
+                             {SDLK_RETURN, Key::Return},
+                             {SDLK_F11, Key::F11},
+                             {SDLK_F12, Key::F12}};
+
 std::optional<Key> game_key(SDL_Keycode code) {
-  switch (code) {
-    case SDLK_LEFT:
-      return Key::Left;
-    case SDLK_RIGHT:
-      return Key::Right;
-    case SDLK_UP:
-      return Key::Up;
-    case SDLK_DOWN:
-      return Key::Down;
-    case SDLK_w:
-      return Key::W;
-    case SDLK_a:
-      return Key::A;
-    case SDLK_s:
-      return Key::S;
-    case SDLK_d:
-      return Key::D;
-    case SDLK_SPACE:
-      return Key::Space;
-    case SDLK_ESCAPE:
-      return Key::Escape;
-    case SDLK_LCTRL:
-      return Key::LeftControl;
-    case SDLK_RETURN:
-      return Key::Return;
-    case SDLK_F11:
-      return Key::F11;
-    case SDLK_F12:
-      return Key::F12;
-    default:
-      return std::nullopt;
-  }
+  for (const KeyName& k : kKeys)
+    if (k.code == code) return k.key;
+  return std::nullopt;
 }
 
-// The HUD control a gamepad button stands for, by the operation it runs.
-const char* button_operation(Uint8 button) {
+SDL_Keycode sdl_key(Key key) {
+  for (const KeyName& k : kKeys)
+    if (k.key == key) return k.code;
+  return SDLK_UNKNOWN;
+}
+
+// The HUD controls a gamepad button stands for, by the operations they run,
+// in order: the first one the player can reach is pressed. START backs out
+// of the large map before it pauses: the map covers the pause button, and
+// pausing under it would let a later START resume with the map shown.
+std::vector<const char*> button_operations(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return "PowerUps.Jumping";
+      return {"PowerUps.Jumping"};
     case SDL_CONTROLLER_BUTTON_B:
-      return "PowerUps.Rolling";
+      return {"PowerUps.Rolling"};
     case SDL_CONTROLLER_BUTTON_X:
-      return "PowerUps.PowerUpHealth";
+      return {"PowerUps.PowerUpHealth"};
     case SDL_CONTROLLER_BUTTON_Y:
-      return "PowerUps.PowerUpShield";
+      return {"PowerUps.PowerUpShield"};
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return "PowerUps.PowerUpSpeed";
+      return {"PowerUps.PowerUpSpeed"};
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return "PowerUps.PowerUpLaser";
+      return {"PowerUps.PowerUpLaser"};
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return "PowerUps.PowerUpRocket";
+      return {"PowerUps.PowerUpRocket"};
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return "PowerUps.PowerUpGhost";
+      return {"PowerUps.PowerUpGhost"};
     case SDL_CONTROLLER_BUTTON_BACK:
-      return "ChangeCamera.swapcamera";
+      return {"ChangeCamera.swapcamera"};
     case SDL_CONTROLLER_BUTTON_START:
-      return "PauseBtn.PausingGame";
+      return {"GameController.CloseLargeMap", "PauseBtn.PausingGame"};
     default:
-      return nullptr;
+      return {};
   }
 }
 
@@ -97,17 +98,8 @@ FrontAction InputMapper::handle(const SDL_Event& e, const PointerSpace& space) {
     case SDL_QUIT:
       return FrontAction::quit;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = e.type == SDL_KEYDOWN;
-      if (down && e.key.repeat == 0) {
-        if (e.key.keysym.sym == SDLK_F11) return FrontAction::toggle_fullscreen;
-        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)
-          return FrontAction::toggle_fullscreen;
-        if (e.key.keysym.sym == SDLK_F12) return FrontAction::screenshot;
-      }
-      key(e.key, down);
-      return FrontAction::none;
-    }
+    case SDL_KEYUP:
+      return key(e.key.keysym.sym, e.key.keysym.mod, e.type == SDL_KEYDOWN, e.key.repeat != 0);
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         in.set_pointer(space.to_reference_from_window(static_cast<float>(e.motion.x),
@@ -172,8 +164,18 @@ FrontAction InputMapper::handle(const SDL_Event& e, const PointerSpace& space) {
   }
 }
 
-void InputMapper::key(const SDL_KeyboardEvent& e, bool down) {
-  if (auto k = game_key(e.keysym.sym)) world_.input().set_key(*k, down);
+FrontAction InputMapper::key(SDL_Keycode code, Uint16 mod, bool down, bool repeat) {
+  if (down && !repeat) {
+    if (code == SDLK_F11) return FrontAction::toggle_fullscreen;
+    if (code == SDLK_RETURN && (mod & KMOD_ALT) != 0) return FrontAction::toggle_fullscreen;
+    if (code == SDLK_F12) return FrontAction::screenshot;
+  }
+  if (auto k = game_key(code)) world_.input().set_key(*k, down);
+  return FrontAction::none;
+}
+
+FrontAction InputMapper::script_key(Key key, bool down) {
+  return this->key(sdl_key(key), KMOD_NONE, down, false);
 }
 
 void InputMapper::mouse_button(Vec2 p, bool down) {
@@ -195,15 +197,17 @@ void InputMapper::mouse_button(Vec2 p, bool down) {
 void InputMapper::update_fire() { world_.input().set_fire_source(mouse_fires_ || trigger_fires_); }
 
 void InputMapper::gamepad_button(Uint8 button) {
-  const char* op = button_operation(button);
-  if (op == nullptr) return;
-  for (Object* o : world_.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* b = o->get<Button>(); b != nullptr && b->bound_to(op) && control_tappable(*b)) {
-      tap_control(*b);
-      return;
+  for (const char* op : button_operations(button))
+    for (Object* o : world_.objects()) {
+      if (!o->active_in_hierarchy()) continue;
+      // Only a control a finger could tap: not one hidden under a panel
+      // (the large map, a popup) that takes the taps over it.
+      auto* b = o->get<Button>();
+      if (b != nullptr && b->bound_to(op) && world_.ui().control_at(b->rect().center()) == b) {
+        tap_control(*b);
+        return;
+      }
     }
-  }
 }
 
 void InputMapper::poll_gamepad() {

@@ -3,8 +3,9 @@
 // the mouse as one finger on the touch overlay (and as "Fire1" where no
 // thumbstick or control is under it), touch events as fingers, and a
 // gamepad's sticks as the two thumbsticks and its buttons as the HUD's
-// power-up, jump, roll and pause buttons. Losing the focus while a battle
-// is played pauses it as the pause button would.
+// power-up, jump, roll and pause buttons, pressed only where a finger could
+// press them. Losing the focus while a battle is played pauses it as the
+// pause button would.
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "app/client/ui_renderer.hpp"
+#include "platform/input.hpp"
 #include "platform/math.hpp"
 
 namespace vx {
@@ -45,11 +47,15 @@ class InputMapper {
   ~InputMapper();
 
   FrontAction handle(const SDL_Event& event, const PointerSpace& space);
+  // A key of the keyboard: the front end's keys (F11 and Alt+Return
+  // fullscreen, F12 screenshot) act on a press, the others reach the game.
+  FrontAction key(SDL_Keycode code, Uint16 mod, bool down, bool repeat);
+  // A key pressed or let go by a script, handled as the keyboard's.
+  FrontAction script_key(Key key, bool down);
   // Once a frame before the world's step: the gamepad's sticks.
   void poll_gamepad();
 
  private:
-  void key(const SDL_KeyboardEvent& e, bool down);
   void mouse_button(Vec2 p, bool down);
   void gamepad_button(Uint8 button);
   void release_everything();

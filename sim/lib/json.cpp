@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/utf8_text.hpp"
+
 namespace vx::sim {
 
 Json Json::boolean(bool value) {
@@ -190,8 +192,17 @@ std::string format_real(double value) {
 
 std::string quote_json(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t code = 0;
+    const std::size_t length = utf8_sequence_at(text, i, &code);
+    if (length == 0) {
+      // Not UTF-8: the byte becomes the replacement character, so the line
+      // stays valid JSON in valid UTF-8.
+      out += "\\ufffd";
+      ++i;
+      continue;
+    }
+    switch (code) {
       case '"':
         out += "\\\"";
         break;
@@ -208,14 +219,15 @@ std::string quote_json(std::string_view text) {
         out += "\\t";
         break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (is_control_code(code)) {
           char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
           out += escape;
         } else {
-          out += c;
+          out.append(text, i, length);
         }
     }
+    i += length;
   }
   out += '"';
   return out;

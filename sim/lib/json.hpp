@@ -8,7 +8,9 @@
 //   - seconds (doubles) rounded to 6 decimals with trailing zeros dropped;
 //   - other doubles (numbers a script wrote) in the shortest form that reads
 //     back as the same double;
-//   - anything not finite as null.
+//   - anything not finite as null;
+//   - strings as UTF-8 whatever they hold: controls as \uXXXX escapes, and
+//     each byte that is not part of well-formed UTF-8 as \ufffd.
 
 #include <cstdint>
 #include <string>
@@ -66,7 +68,7 @@ class Json {
 std::string format_float32(float value);
 std::string format_seconds(double value);
 std::string format_real(double value);
-// The JSON string literal of `text`, quotes included.
+// The JSON string literal of `text`, quotes included, in valid UTF-8.
 std::string quote_json(std::string_view text);
 
 }  // namespace vx::sim

@@ -1,5 +1,8 @@
 #include "sim/lib/record_fields.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include "sim/lib/script_text.hpp"
 #include "state/the_variables.hpp"
 
@@ -18,6 +21,11 @@ bool parse_scalar(std::string_view text, bool is_float, FieldValue* value, std::
     double real = 0;
     if (!parse_real(text, &real)) {
       *error = "\"" + std::string(text) + "\" is not a number";
+      return false;
+    }
+    // A double beyond the float's range would become infinity in the field.
+    if (std::fabs(real) > static_cast<double>(std::numeric_limits<float>::max())) {
+      *error = "\"" + std::string(text) + "\" is beyond the range of a 32-bit float field";
       return false;
     }
     *value = static_cast<float>(real);

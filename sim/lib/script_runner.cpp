@@ -64,7 +64,7 @@ void ScriptRunner::before_frame() {
 void ScriptRunner::after_frame() {
   report_status();
   if (key_up_ != nullptr) {
-    world_.input().set_key(key_up_->key, false);
+    set_key(key_up_->key, false);
     key_up_ = nullptr;
   }
   if (until_ != nullptr) {
@@ -77,6 +77,14 @@ void ScriptRunner::after_frame() {
     }
   } else if (frames_left_ > 0) {
     --frames_left_;
+  }
+}
+
+void ScriptRunner::set_key(Key key, bool down) {
+  if (key_handler_) {
+    key_handler_(key, down);
+  } else {
+    world_.input().set_key(key, down);
   }
 }
 
@@ -107,14 +115,14 @@ void ScriptRunner::run(const Command& c) {
       open_screen(c);
       break;
     case Command::Kind::key:
-      input.set_key(c.key, true);
+      set_key(c.key, true);
       key_up_ = &c;
       break;
     case Command::Kind::hold:
-      input.set_key(c.key, true);
+      set_key(c.key, true);
       break;
     case Command::Kind::release:
-      input.set_key(c.key, false);
+      set_key(c.key, false);
       break;
     case Command::Kind::stick:
       move_stick(c);

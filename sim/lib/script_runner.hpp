@@ -18,6 +18,7 @@
 // in one part and consumed in a later one ("PlayerDead") is reported too.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "sim/lib/script.hpp"
@@ -53,12 +54,18 @@ class ScriptRunner {
   // Writes the "end" event: frames, status, kills and the exit code (the
   // game time is the event's own).
   void report_end();
+  // Where the script's keys go. Unset, straight into the world's input; the
+  // desktop sends them through its own key handling, so that its front-end
+  // keys (fullscreen, screenshot) answer a script as they answer a player.
+  using KeyHandler = std::function<void(Key key, bool down)>;
+  void set_key_handler(KeyHandler handler) { key_handler_ = std::move(handler); }
 
  private:
   void run(const Command& command);
   void press(const Command& command);
   void open_screen(const Command& command);
   void move_stick(const Command& command);
+  void set_key(Key key, bool down);
   void fail(const Command& command, const Json& value);
   void stop_with_error(const Command& command, const std::string& why);
   void report_status();
@@ -77,6 +84,7 @@ class ScriptRunner {
   bool finished_ = false;
   int exit_code_ = kExitPassed;
   std::string error_;
+  KeyHandler key_handler_;
 };
 
 }  // namespace vx::sim

@@ -4,6 +4,7 @@
 
 #include "content/application.hpp"
 #include "platform/log.hpp"
+#include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
 #include "sim/lib/event_writer.hpp"
 #include "sim/lib/script_runner.hpp"
@@ -26,7 +27,7 @@ int Simulator::run(const Script& script) {
   log::Sink previous = log::set_sink([](LogLevel, std::string_view) {});
   std::unique_ptr<Store> store = open_sim_store(options_.store_path, &message);
   log::set_sink(std::move(previous));
-  if (!message.empty()) err_ << "vantorix-sim: " << message << "\n";
+  if (!message.empty()) err_ << "vantorix-sim: " << printable_text(message) << "\n";
 
   World world(options_.seed);
   world.desktop_platform = options_.profile == "desktop";
@@ -50,7 +51,7 @@ int Simulator::run(const Script& script) {
     if (runner.finished()) break;
   }
   runner.report_end();
-  if (!runner.error().empty()) err_ << "vantorix-sim: " << runner.error() << "\n";
+  if (!runner.error().empty()) err_ << "vantorix-sim: " << printable_text(runner.error()) << "\n";
   return runner.exit_code();
 }
 

@@ -60,6 +60,29 @@ TEST(JsonTest, ObjectsKeepTheirOrderAndStringsAreEscaped) {
             "\"empty\":{}}");
 }
 
+TEST(JsonTest, StringsStayValidUtf8WhateverBytesTheyHold) {
+  struct Case {
+    const char* text;
+    const char* json;
+  } cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+       "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"a\xff"
+       "b",
+       "\"a\\ufffdb\""},
+      {"\x80\xbf", "\"\\ufffd\\ufffd\""},
+      {"cut \xe2\x82", "\"cut \\ufffd\\ufffd\""},
+      {"overlong \xc0\xaf", "\"overlong \\ufffd\\ufffd\""},
+      {"surrogate \xed\xa0\x80", "\"surrogate \\ufffd\\ufffd\\ufffd\""},
+      {"beyond \xf4\x90\x80\x80", "\"beyond \\ufffd\\ufffd\\ufffd\\ufffd\""},
+      {"del \x7f c1 \xc2\x9b", "\"del \\u007f c1 \\u009b\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quote_json(c.text), c.json) << c.text;
+  Json o = Json::object();
+  o.add("k\xfe", Json::string("v"));
+  EXPECT_EQ(o.dump(), "{\"k\\ufffd\":\"v\"}") << "keys too";
+}
+
 TEST(JsonTest, NumbersOfAnyKindCompareByValue) {
   EXPECT_EQ(Json::integer(2), Json::float32(2.0f));
   EXPECT_EQ(Json::real(0.5), Json::seconds(0.5));

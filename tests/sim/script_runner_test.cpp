@@ -117,6 +117,26 @@ TEST_F(ScriptRunnerTest, KeyIsDownAndPressedForExactlyOneFrame) {
   EXPECT_EQ(probe->space, seen);
 }
 
+TEST_F(ScriptRunnerTest, KeysGoToTheOwnersHandlerWhenItHasOne) {
+  ScriptError error;
+  std::optional<Script> script = parse_script("key F12\nhold Up\nrelease Up\n", &error);
+  ASSERT_TRUE(script);
+  EventWriter events(world, out);
+  ScriptRunner runner(world, *script, events, 60);
+  std::vector<std::pair<Key, bool>> seen;
+  runner.set_key_handler([&](Key key, bool down) { seen.emplace_back(key, down); });
+  while (!runner.finished()) {
+    runner.before_frame();
+    if (runner.finished()) break;
+    world.step(1.0 / 60.0);
+    runner.after_frame();
+  }
+  const std::vector<std::pair<Key, bool>> expected = {
+      {Key::F12, true}, {Key::F12, false}, {Key::Up, true}, {Key::Up, false}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(world.input().key(Key::Up)) << "the handler, not the runner, sets the input";
+}
+
 TEST_F(ScriptRunnerTest, PressTapsAControlByNameOrByItsOperation) {
   Object& button = world.create("PlayBtn");
   button.add<Button>().bind(probe->object(), "Probe", "Click");

@@ -114,3 +114,39 @@ TEST(DesktopProgram, WithoutSoundOneLineAndTheGameRuns) {
 
 }  // namespace
 }  // namespace vx::desktop::testing
+
+namespace vx::desktop::testing {
+namespace {
+
+TEST(DesktopProgram, AScriptThatCannotBeReadEndsWithTwo) {
+  std::string dir = fresh_dir("script-dir");
+  ProgramResult r = run_program(offscreen_env(dir), "--script '" + dir + "'");
+  EXPECT_EQ(r.exit_code, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot read the script " + dir + ": Is a directory"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("\"event\":\"end\""), std::string::npos) << "nothing is played";
+}
+
+TEST(DesktopProgram, AShotBeyondTheEndOfAScriptIsTakenFromItsLastFrame) {
+  std::string dir = fresh_dir("late-shot");
+  std::string script = dir + "/short.vxs";
+  {
+    FILE* f = std::fopen(script.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("frames 5\n", f);
+    std::fclose(f);
+  }
+  std::string early = dir + "/early.png", late = dir + "/late.png";
+  ProgramResult r = run_program(offscreen_env(dir), "--size 320x180 --script '" + script +
+                                                        "' --screenshot-at 2:'" + early +
+                                                        "' --screenshot-at 500:'" + late + "'");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(load_png(early).width, 320);
+  EXPECT_EQ(load_png(late).width, 320) << r.output;
+  EXPECT_NE(r.output.find("screenshot of frame 500 saved from frame 6, the last one: " + late),
+            std::string::npos)
+      << r.output;
+}
+
+}  // namespace
+}  // namespace vx::desktop::testing

@@ -65,6 +65,24 @@ TEST_F(DesktopInput, KeysDriveTheAxesAndTheFrontEnd) {
   EXPECT_EQ(mapper.handle(quit, space), FrontAction::quit);
 }
 
+// A script's keys take the keyboard's way: the front end's keys act on the
+// window and stay out of the game, the others reach the game.
+TEST_F(DesktopInput, ScriptKeysAreHandledAsTheKeyboardsAre) {
+  EXPECT_EQ(mapper.script_key(Key::F12, true), FrontAction::screenshot);
+  EXPECT_EQ(mapper.script_key(Key::F12, false), FrontAction::none);
+  EXPECT_EQ(mapper.script_key(Key::F11, true), FrontAction::toggle_fullscreen);
+  EXPECT_FALSE(world.input().key(Key::F12));
+  EXPECT_FALSE(world.input().key(Key::F11));
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    const auto key = static_cast<Key>(k);
+    if (key == Key::F11 || key == Key::F12) continue;
+    EXPECT_EQ(mapper.script_key(key, true), FrontAction::none) << key_name(key);
+    EXPECT_TRUE(world.input().key(key)) << key_name(key);
+    mapper.script_key(key, false);
+    EXPECT_FALSE(world.input().key(key)) << key_name(key);
+  }
+}
+
 TEST_F(DesktopInput, TheMouseIsOneFingerAndFiresOutsideTheSticks) {
   Object& overlay = world.create("TouchControls");
   auto& sticks = overlay.add<TouchControls>();
