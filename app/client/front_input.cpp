@@ -1,5 +1,7 @@
 #include "app/client/front_input.hpp"
 
+#include <vector>
+
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
@@ -9,31 +11,34 @@
 namespace vx::client {
 namespace {
 
-// The HUD control a gamepad button stands for, by the operation it runs.
-const char* button_operation(GamepadButton button) {
+// The HUD controls a gamepad button stands for, by the operations they
+// run, the first one the player can reach first. START backs out of the
+// large map before it pauses: the map covers the pause button, and pausing
+// under it would let a later START resume the battle with the map shown.
+std::vector<const char*> button_operations(GamepadButton button) {
   switch (button) {
     case GamepadButton::a:
-      return "PowerUps.Jumping";
+      return {"PowerUps.Jumping"};
     case GamepadButton::b:
-      return "PowerUps.Rolling";
+      return {"PowerUps.Rolling"};
     case GamepadButton::x:
-      return "PowerUps.PowerUpHealth";
+      return {"PowerUps.PowerUpHealth"};
     case GamepadButton::y:
-      return "PowerUps.PowerUpShield";
+      return {"PowerUps.PowerUpShield"};
     case GamepadButton::left_shoulder:
-      return "PowerUps.PowerUpSpeed";
+      return {"PowerUps.PowerUpSpeed"};
     case GamepadButton::right_shoulder:
-      return "PowerUps.PowerUpLaser";
+      return {"PowerUps.PowerUpLaser"};
     case GamepadButton::dpad_up:
-      return "PowerUps.PowerUpRocket";
+      return {"PowerUps.PowerUpRocket"};
     case GamepadButton::dpad_down:
-      return "PowerUps.PowerUpGhost";
+      return {"PowerUps.PowerUpGhost"};
     case GamepadButton::back:
-      return "ChangeCamera.swapcamera";
+      return {"ChangeCamera.swapcamera"};
     case GamepadButton::start:
-      return "PauseBtn.PausingGame";
+      return {"GameController.CloseLargeMap", "PauseBtn.PausingGame"};
   }
-  return nullptr;
+  return {};
 }
 
 TouchControls* overlay(World& world) {
@@ -63,10 +68,10 @@ void FrontInput::mouse_button(Vec2 p, bool down) {
   update_fire();
 }
 
-void FrontInput::touch(std::int64_t id, Vec2 p, bool down) {
+void FrontInput::touch(std::int64_t id, Vec2 p, TouchPhase phase) {
   auto it = fingers_.find(id);
   if (it == fingers_.end()) {
-    if (!down) return;
+    if (phase != TouchPhase::down) return;
     // Finger 0 is the mouse; touches take the free ones after it.
     for (int f = 1; f < Input::kMaxFingers && it == fingers_.end(); ++f) {
       bool used = false;
@@ -75,6 +80,7 @@ void FrontInput::touch(std::int64_t id, Vec2 p, bool down) {
     }
     if (it == fingers_.end()) return;
   }
+  const bool down = phase != TouchPhase::up;
   world_.input().set_touch(it->second, p, down);
   if (!down) fingers_.erase(it);
 }
@@ -82,15 +88,15 @@ void FrontInput::touch(std::int64_t id, Vec2 p, bool down) {
 void FrontInput::update_fire() { world_.input().set_fire_source(mouse_fires_ || trigger_fires_); }
 
 void FrontInput::gamepad_button(GamepadButton button) {
-  const char* op = button_operation(button);
-  if (op == nullptr) return;
-  for (Object* o : world_.objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    if (auto* b = o->get<Button>(); b != nullptr && b->bound_to(op) && control_tappable(*b)) {
-      tap_control(*b);
-      return;
+  for (const char* op : button_operations(button))
+    for (Object* o : world_.objects()) {
+      if (!o->active_in_hierarchy()) continue;
+      auto* b = o->get<Button>();
+      if (b != nullptr && b->bound_to(op) && world_.ui().control_at(b->rect().center()) == b) {
+        tap_control(*b);
+        return;
+      }
     }
-  }
 }
 
 void FrontInput::gamepad_sticks(Vec2 left, Vec2 right, float trigger) {

@@ -40,11 +40,15 @@ class FrontInput {
   void key(Key key, bool down);
   void mouse_move(Vec2 p);
   void mouse_button(Vec2 p, bool down);
-  // A touch by the shell's own id; `down` false lifts it. More fingers than
-  // the game tracks are ignored.
-  void touch(std::int64_t id, Vec2 p, bool down);
+  // A touch by the shell's own id. More fingers than the game tracks, and
+  // moves or lifts of a touch it never saw land, are ignored.
+  enum class TouchPhase { down, move, up };
+  void touch(std::int64_t id, Vec2 p, TouchPhase phase);
   // Once a frame: the gamepad's sticks (y up, -1..1) and its right trigger.
   void gamepad_sticks(Vec2 left, Vec2 right, float trigger);
+  // Presses the HUD control the button stands for, only where a finger
+  // could press it: never one under a panel (the large map, a popup) that
+  // takes the taps over it.
   void gamepad_button(GamepadButton button);
   // The gamepad went away: its sticks let go.
   void gamepad_lost();

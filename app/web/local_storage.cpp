@@ -12,7 +12,7 @@ namespace {
 EM_JS(char*, local_storage_get, (const char* name), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(name));
-    if (text === null) return 0;
+    if (text == = null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);

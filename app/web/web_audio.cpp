@@ -15,19 +15,19 @@ WebAudio* g_audio = nullptr;
 EM_JS(int, web_audio_install, (int rate), {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  const start = () => {
+  const start = () = > {
     if (Module.vxAudio) {
-      if (Module.vxAudio.state !== 'running') Module.vxAudio.resume();
+      if (Module.vxAudio.state != = 'running') Module.vxAudio.resume();
       return;
     }
     let context;
     try {
-      context = new Context({sampleRate: rate});
+      context = new Context({sampleRate : rate});
     } catch (e) {
       context = new Context();
     }
     const node = context.createScriptProcessor(2048, 0, 2);
-    node.onaudioprocess = (event) => {
+    node.onaudioprocess = (event) = > {
       const out = event.outputBuffer;
       const frames = out.length;
       const left = out.getChannelData(0), right = out.getChannelData(1);
@@ -47,8 +47,8 @@ EM_JS(int, web_audio_install, (int rate), {
     Module.vxAudio = context;
     context.resume();
   };
-  for (const type of ['pointerdown', 'touchend', 'keydown'])
-    window.addEventListener(type, start, {capture: true, passive: true});
+  for (const type of['pointerdown', 'touchend', 'keydown'])
+    window.addEventListener(type, start, {capture : true, passive : true});
   return 1;
 });
 

@@ -15,10 +15,18 @@ struct KeyCode {
   Key key;
 };
 constexpr KeyCode kKeys[] = {
-    {"ArrowLeft", Key::Left},   {"ArrowRight", Key::Right},     {"ArrowUp", Key::Up},
-    {"ArrowDown", Key::Down},   {"KeyW", Key::W},               {"KeyA", Key::A},
-    {"KeyS", Key::S},           {"KeyD", Key::D},               {"Space", Key::Space},
-    {"Escape", Key::Escape},    {"ControlLeft", Key::LeftControl}, {"Enter", Key::Return},
+    {"ArrowLeft", Key::Left},
+    {"ArrowRight", Key::Right},
+    {"ArrowUp", Key::Up},
+    {"ArrowDown", Key::Down},
+    {"KeyW", Key::W},
+    {"KeyA", Key::A},
+    {"KeyS", Key::S},
+    {"KeyD", Key::D},
+    {"Space", Key::Space},
+    {"Escape", Key::Escape},
+    {"ControlLeft", Key::LeftControl},
+    {"Enter", Key::Return},
 };
 
 std::optional<Key> game_key(const char* code) {
@@ -33,11 +41,16 @@ struct PadButton {
   client::GamepadButton button;
 };
 constexpr PadButton kPadButtons[] = {
-    {0, client::GamepadButton::a},          {1, client::GamepadButton::b},
-    {2, client::GamepadButton::x},          {3, client::GamepadButton::y},
-    {4, client::GamepadButton::left_shoulder}, {5, client::GamepadButton::right_shoulder},
-    {8, client::GamepadButton::back},       {9, client::GamepadButton::start},
-    {12, client::GamepadButton::dpad_up},   {13, client::GamepadButton::dpad_down},
+    {0, client::GamepadButton::a},
+    {1, client::GamepadButton::b},
+    {2, client::GamepadButton::x},
+    {3, client::GamepadButton::y},
+    {4, client::GamepadButton::left_shoulder},
+    {5, client::GamepadButton::right_shoulder},
+    {8, client::GamepadButton::back},
+    {9, client::GamepadButton::start},
+    {12, client::GamepadButton::dpad_up},
+    {13, client::GamepadButton::dpad_down},
 };
 constexpr int kRightTrigger = 7;
 
@@ -68,13 +81,16 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* data) {
     in.front().release_everything();
     return EM_TRUE;
   }
-  const bool down = type != EMSCRIPTEN_EVENT_TOUCHEND;
+  using Phase = client::FrontInput::TouchPhase;
+  const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::down
+                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::move
+                                                           : Phase::up;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    in.front().touch(t.identifier,
-                     in.to_reference(static_cast<double>(t.targetX), static_cast<double>(t.targetY)),
-                     down);
+    in.front().touch(
+        t.identifier,
+        in.to_reference(static_cast<double>(t.targetX), static_cast<double>(t.targetY)), phase);
   }
   return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
 }
@@ -130,8 +146,8 @@ void WebInput::set_canvas(double css_width, double css_height, int width, int he
 
 Vec2 WebInput::to_reference(double css_x, double css_y) const {
   const client::LayoutFit fit = client::LayoutFit::fit(width_, height_);
-  return fit.to_reference({static_cast<float>(css_x * width_ / css_w_),
-                           static_cast<float>(css_y * height_ / css_h_)});
+  return fit.to_reference(
+      {static_cast<float>(css_x * width_ / css_w_), static_cast<float>(css_y * height_ / css_h_)});
 }
 
 void WebInput::poll_gamepad() {
