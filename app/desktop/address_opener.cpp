@@ -8,20 +8,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/client/openable_address.hpp"
 #include "platform/log.hpp"
 
 extern char** environ;
 
 namespace vx::desktop {
 namespace {
-
-bool starts_with_scheme(const std::string& address, const char* scheme) {
-  const std::size_t n = std::strlen(scheme);
-  if (address.size() <= n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
-  return true;
-}
 
 // The address for a log line: bytes that a terminal would act on are shown as "?".
 std::string printable(const std::string& text) {
@@ -32,16 +25,6 @@ std::string printable(const std::string& text) {
 }
 
 }  // namespace
-
-bool openable_address(const std::string& address) {
-  const bool plain = std::none_of(address.begin(), address.end(), [](char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u == 0x7f;
-  });
-  return plain &&
-         (starts_with_scheme(address, "http://") || starts_with_scheme(address, "https://") ||
-          starts_with_scheme(address, "mailto:"));
-}
 
 pid_t AddressOpener::spawn(const std::vector<std::string>& args, std::string& error) {
   std::vector<char*> argv;
@@ -68,7 +51,7 @@ AddressOpener::~AddressOpener() { reap(); }
 
 void AddressOpener::open(const std::string& address) {
   reap();
-  if (!openable_address(address)) {
+  if (!client::openable_address(address)) {
     log::warning("not opened (only http, https and mailto addresses are): " + printable(address));
     return;
   }

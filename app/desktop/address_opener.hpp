@@ -13,10 +13,6 @@
 
 namespace vx::desktop {
 
-// True for an http, https or mailto address (the scheme in any case) made
-// of printable characters without blanks.
-bool openable_address(const std::string& address);
-
 class AddressOpener {
  public:
   // Starts a program with these arguments (the first is the program, found

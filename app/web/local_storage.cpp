@@ -9,10 +9,11 @@ namespace {
 
 // The item's text as a new UTF-8 string on the heap (the caller frees it),
 // or null when there is none or storage cannot be reached.
+// clang-format off
 EM_JS(char*, local_storage_get, (const char* name), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(name));
-    if (text == = null) return 0;
+    if (text === null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -21,7 +22,9 @@ EM_JS(char*, local_storage_get, (const char* name), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, local_storage_set, (const char* name, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
@@ -30,6 +33,7 @@ EM_JS(int, local_storage_set, (const char* name, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

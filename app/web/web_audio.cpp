@@ -12,12 +12,13 @@ WebAudio* g_audio = nullptr;
 // Builds the page's audio graph once the first gesture has come: a context
 // at the mixer's rate (the browser resamples to the device) and a script
 // node that asks the mixer for each block. Returns 0 without WebAudio.
+// clang-format off
 EM_JS(int, web_audio_install, (int rate), {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  const start = () = > {
+  const start = () => {
     if (Module.vxAudio) {
-      if (Module.vxAudio.state != = 'running') Module.vxAudio.resume();
+      if (Module.vxAudio.state !== 'running') Module.vxAudio.resume();
       return;
     }
     let context;
@@ -27,7 +28,7 @@ EM_JS(int, web_audio_install, (int rate), {
       context = new Context();
     }
     const node = context.createScriptProcessor(2048, 0, 2);
-    node.onaudioprocess = (event) = > {
+    node.onaudioprocess = (event) => {
       const out = event.outputBuffer;
       const frames = out.length;
       const left = out.getChannelData(0), right = out.getChannelData(1);
@@ -47,10 +48,11 @@ EM_JS(int, web_audio_install, (int rate), {
     Module.vxAudio = context;
     context.resume();
   };
-  for (const type of['pointerdown', 'touchend', 'keydown'])
+  for (const type of ['pointerdown', 'touchend', 'keydown'])
     window.addEventListener(type, start, {capture : true, passive : true});
   return 1;
 });
+// clang-format on
 
 }  // namespace
 

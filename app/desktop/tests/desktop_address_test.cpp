@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/openable_address.hpp"
 #include "app/desktop/address_opener.hpp"
 #include "platform/log.hpp"
 
