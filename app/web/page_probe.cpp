@@ -3,13 +3,14 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <optional>
 #include <string>
 
 #include "app/client/ui_renderer.hpp"
 #include "app/web/web_app.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
-#include "state/the_variables.hpp"
+#include "sim/lib/expression.hpp"
 
 namespace vx::web {
 namespace {
@@ -35,9 +36,13 @@ void attach_probe(WebApp& app) { g_app = &app; }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* vx_probe_status() { return answer(TheVariables::status); }
-
-EMSCRIPTEN_KEEPALIVE const char* vx_probe_screen() { return answer(TheVariables::currentscene); }
+EMSCRIPTEN_KEEPALIVE const char* vx_probe_print(const char* expression) {
+  World* world = g_app != nullptr ? g_app->world() : nullptr;
+  std::string error;
+  std::optional<sim::Expression> e = sim::Expression::parse(expression, &error);
+  if (world == nullptr || !e) return answer("");
+  return answer(e->evaluate(*world).dump());
+}
 
 EMSCRIPTEN_KEEPALIVE const char* vx_probe_widget(const char* name) {
   World* world = g_app != nullptr ? g_app->world() : nullptr;
@@ -58,14 +63,6 @@ EMSCRIPTEN_KEEPALIVE const char* vx_probe_widget(const char* name) {
                     std::to_string(r.h * fit.scale / css));
     }
   }
-  return answer("");
-}
-
-EMSCRIPTEN_KEEPALIVE const char* vx_probe_text(const char* name) {
-  World* world = g_app != nullptr ? g_app->world() : nullptr;
-  if (world == nullptr) return answer("");
-  if (const Object* o = world->find(name))
-    if (const auto* t = o->get<Text>()) return answer(t->text);
   return answer("");
 }
 }

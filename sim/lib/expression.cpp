@@ -86,6 +86,18 @@ std::optional<Expression> Expression::parse(std::string_view source, std::string
       e.kind_ = name == "active" ? Kind::active : Kind::shown_text;
       return e;
     }
+    if (name == "position") {
+      if (keyed(argument, "tag", &e.argument_)) {
+        e.kind_ = Kind::position_tag;
+        return e;
+      }
+      if (keyed(argument, "name", &e.argument_)) {
+        e.kind_ = Kind::position_name;
+        return e;
+      }
+      *error = "position takes tag=T or name=N, not \"" + std::string(argument) + "\"";
+      return std::nullopt;
+    }
     *error = "unknown function \"" + std::string(name) + "\"";
     return std::nullopt;
   }
@@ -143,6 +155,14 @@ Json Expression::evaluate(World& world) const {
       Text* shown = o != nullptr ? o->get_in_children<Text>(true) : nullptr;
       return shown != nullptr ? Json::string(shown->text) : Json::null();
     }
+    case Kind::position_tag:
+    case Kind::position_name: {
+      const Object* o =
+          kind_ == Kind::position_tag ? world.find_with_tag(argument_) : world.find(argument_);
+      if (o == nullptr) return Json::null();
+      const Vec3 p = o->position();
+      return Json::array({Json::float32(p.x), Json::float32(p.y), Json::float32(p.z)});
+    }
     case Kind::time:
       return Json::seconds(world.time().time);
     case Kind::frame:
@@ -168,6 +188,8 @@ Expression::Type Expression::type() const {
     case Kind::shown_text:
       return Type::string;
     case Kind::store:
+    case Kind::position_tag:
+    case Kind::position_name:
       return Type::any;
     default:
       return Type::number;

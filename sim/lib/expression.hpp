@@ -10,6 +10,9 @@
 //   frame                    frames stepped so far
 //   store(KEY)               the stored value, by its stored type; null when
 //                            the key is missing
+//   position(tag=T), position(name=N)
+//                            [x, y, z] of the first active object with that
+//                            tag or name; null when there is none
 
 #include <optional>
 #include <string>
@@ -40,7 +43,19 @@ class Expression {
   const std::string& text() const { return text_; }
 
  private:
-  enum class Kind { field, element, count_tag, count_name, active, shown_text, time, frame, store };
+  enum class Kind {
+    field,
+    element,
+    count_tag,
+    count_name,
+    active,
+    shown_text,
+    position_tag,
+    position_name,
+    time,
+    frame,
+    store
+  };
   Expression() = default;
 
   std::string text_;

@@ -78,6 +78,26 @@ TEST_F(ExpressionTest, ReadsTheRecordTheSceneAndTheStore) {
   (void)a;
 }
 
+TEST_F(ExpressionTest, PositionsAreOfTheFirstActiveObjectWithThatTagOrName) {
+  Object& gone = world.create("Shreder");
+  gone.tag = "Player";
+  gone.set_active(false);
+  Object& trooper = world.create("Venom");
+  trooper.tag = "Player";
+  Object& parent = world.create("Group");
+  parent.local_position = {10, 0, 20};
+  trooper.set_parent(&parent);
+  trooper.local_position = {1.5f, 0.1f, -2};
+  EXPECT_EQ(value("position(tag=Player)").dump(), "[11.5,0.1,18]");
+  EXPECT_EQ(value("position(name=Venom)").dump(), "[11.5,0.1,18]");
+  EXPECT_EQ(value("position(name=Shreder)").dump(), "null");
+  EXPECT_EQ(value("position(tag=Enemy)").dump(), "null");
+  std::string error;
+  EXPECT_FALSE(Expression::parse("position(kind=Player)", &error));
+  EXPECT_NE(error.find("position takes tag=T or name=N"), std::string::npos) << error;
+  EXPECT_EQ(check("position(tag=Player) != null"), 1);
+}
+
 TEST_F(ExpressionTest, TimeStandsStillWhileTheGameIsPausedButFramesGoOn) {
   world.step(0.5);
   world.set_time_scale(0);
