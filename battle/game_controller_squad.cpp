@@ -118,7 +118,12 @@ void GameController::Reloading() {
   UpdateSquadIconStatus();
   LoadPlayer();
   close_start_zone();
-  set_view_parts(camera.get(), false);
+  // The far view's fader starts afresh with the new trooper. The far view
+  // itself stays drawn when it is the one the player is in; otherwise it is
+  // switched off (a pending request is applied in the next frame).
+  if (Object* far = camera.get())
+    if (auto* fader = far->get<SceneryFader>()) fader->restore_faded();
+  if (V::livecamera != 1) set_view_parts(camera.get(), false);
 }
 
 void GameController::LoadSquadIcons() {
