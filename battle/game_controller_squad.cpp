@@ -75,6 +75,9 @@ void GameController::LoadPlayer() {
 }
 
 void GameController::ReloadPlayer() {
+  // The successor is on its way for 3 s. A battle won or left meanwhile has
+  // ended: nobody enters it and its status stays.
+  if (TheVariables::status != "ReloadingPlayer") return;
   ResetPlayerStats();
   ResetGameBoard();
   LoadPlayer();
