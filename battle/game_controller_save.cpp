@@ -63,8 +63,9 @@ Capture capture_drovaks(const std::vector<Object*>& collected, int quadrant) {
   for (std::size_t j = 0; j < n; ++j) take(j, true);
   for (std::size_t j = 0; j < n; ++j)
     if (!taken[j]) take(j, false);
-  // A Drovak struck down but not yet fallen has not been counted as
-  // destroyed either.
+  // Every other Drovak whose destruction has not been counted must spawn
+  // again: the living ones there was no room for, and one struck down whose
+  // fall has not come yet.
   for (std::size_t j = 0; j < collected.size(); ++j) {
     if (taken[j]) continue;
     const auto* mind = collected[j]->get<EnemyController>();

@@ -411,6 +411,28 @@ struct OnField {
   Fate fate = Fate::living;
 };
 
+// Opens the left battle again and checks that every Drovak of each
+// quadrant's quota is on the field, destroyed or still to spawn.
+void expect_every_drovak_accounted_for(BattleRig& rig, const int (&destroyed_in)[4]) {
+  rig.open();
+  give_templates(*rig.controller);
+  rig.run(0.5);
+  ASSERT_EQ(V::status, "Playing");
+  int living[4] = {};
+  for (Object* o : rig.world.find_all_with_tag("Enemy"))
+    ++living[o->get<EnemyController>()->zone - 1];
+  const int spawned[4] = {V::marinecountQ1, V::marinecountQ2, V::marinecountQ3, V::marinecountQ4};
+  const int quota[4] = {V::marinestotalQ1, V::marinestotalQ2, V::marinestotalQ3, V::marinestotalQ4};
+  int total = V::marinekilled;
+  for (int q = 0; q < 4; ++q) {
+    const int to_spawn = quota[q] - spawned[q];
+    EXPECT_EQ(living[q] + destroyed_in[q] + to_spawn, quota[q]) << "quadrant " << q + 1;
+    total += living[q] + to_spawn;
+  }
+  EXPECT_EQ(total, 100);
+  EXPECT_EQ(V::marinekilled, destroyed_in[0] + destroyed_in[1] + destroyed_in[2] + destroyed_in[3]);
+}
+
 // Every Drovak of a quadrant's quota is on the field, destroyed or still to
 // spawn, before the battle is left and after it is resumed after a restart:
 // a Drovak the save cannot keep must enter again.
@@ -475,28 +497,16 @@ TEST(SaveResumeTest, AResumedBattleCanStillReachItsTotalInEveryQuadrant) {
       leave_paused(first);  // before the struck ones fall
       first.run(2);
       ASSERT_NE(first.world.find_with_tag("Main"), nullptr);
+      SCOPED_TRACE("resumed in the same run");
+      expect_every_drovak_accounted_for(first, destroyed_in);
+      // Every Drovak still to spawn may enter: the all-quadrant count agrees.
+      EXPECT_EQ(V::marinecount,
+                V::marinecountQ1 + V::marinecountQ2 + V::marinecountQ3 + V::marinecountQ4);
     }
+    SCOPED_TRACE("resumed after a restart");
     BattleRig rig;
     start_up(rig, store);
-    rig.open();
-    give_templates(*rig.controller);
-    rig.run(0.5);
-    ASSERT_EQ(V::status, "Playing");
-    int living[4] = {};
-    for (Object* o : rig.world.find_all_with_tag("Enemy"))
-      ++living[o->get<EnemyController>()->zone - 1];
-    const int spawned[4] = {V::marinecountQ1, V::marinecountQ2, V::marinecountQ3, V::marinecountQ4};
-    const int quota[4] = {V::marinestotalQ1, V::marinestotalQ2, V::marinestotalQ3,
-                          V::marinestotalQ4};
-    int total = V::marinekilled;
-    for (int q = 0; q < 4; ++q) {
-      const int to_spawn = quota[q] - spawned[q];
-      EXPECT_EQ(living[q] + destroyed_in[q] + to_spawn, quota[q]) << "quadrant " << q + 1;
-      total += living[q] + to_spawn;
-    }
-    EXPECT_EQ(total, 100);
-    EXPECT_EQ(V::marinekilled,
-              destroyed_in[0] + destroyed_in[1] + destroyed_in[2] + destroyed_in[3]);
+    expect_every_drovak_accounted_for(rig, destroyed_in);
   }
 }
 
