@@ -444,6 +444,16 @@ float Collider::signed_distance(Vec3 point) const {
   return (point - closest_on_segment(w.a, w.b, point)).length() - w.r;
 }
 
+bool Collider::touches(const Collider& other) const {
+  WorldShape a = world_shape(*this);
+  WorldShape b = world_shape(other);
+  if (!overlaps(a.bounds, b.bounds, kSkin)) return false;
+  Vec3 normal;
+  float depth;
+  penetration(a, b, normal, depth);
+  return depth >= -kSkin;
+}
+
 void Body::attached() { world().physics().add(*this); }
 Body::~Body() { world().physics().remove(*this); }
 void Body::move_position(Vec3 position) {

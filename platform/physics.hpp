@@ -51,6 +51,9 @@ class Collider : public Component {
   // Distance from `point` to the shape's surface in world space, negative
   // inside.
   float signed_distance(Vec3 point) const;
+  // Whether the two shapes touch as they stand now, by the rule the physics
+  // step uses for its enter events; whether either takes part is not asked.
+  bool touches(const Collider& other) const;
 
  private:
   friend class PhysicsWorld;

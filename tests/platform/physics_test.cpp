@@ -336,5 +336,27 @@ TEST_F(PhysicsTest, LinecastFindsTheNearestSolidAlongTheSegment) {
   EXPECT_EQ(world.physics().linecast({0, 2, 8}, {0, 2, 1}), nullptr);
 }
 
+TEST_F(PhysicsTest, TouchesAsksTheShapesAloneByTheRuleOfTheEnterEvents) {
+  Object& pad = capsule("Pad", {0, 0, 0}, 0.9f, 2, false);
+  Collider& volume = *pad.get<Collider>();
+  volume.is_trigger = true;
+  Collider& trooper = *ball("Trooper", {0, 0, 0}, 0.35f, true).get<Collider>();
+  EXPECT_TRUE(trooper.touches(volume));
+  EXPECT_TRUE(volume.touches(trooper));
+  // Just inside the skin still touches; beyond it does not.
+  trooper.object().local_position = {1.255f, 0, 0};
+  EXPECT_TRUE(trooper.touches(volume));
+  trooper.object().local_position = {1.3f, 0, 0};
+  EXPECT_FALSE(trooper.touches(volume));
+  // A switched-off volume still has its shape.
+  trooper.object().local_position = {0.2f, 0, 0};
+  volume.enabled = false;
+  EXPECT_TRUE(trooper.touches(volume));
+  Collider& crate = *wall("Crate", {5, 0.5f, 0}, {1, 1, 1}).get<Collider>();
+  EXPECT_FALSE(trooper.touches(crate));
+  trooper.object().local_position = {4.3f, 0, 0};
+  EXPECT_TRUE(trooper.touches(crate));
+}
+
 }  // namespace
 }  // namespace vx
