@@ -33,6 +33,8 @@ void read_list(const Store& store, const std::string& key, Array& fields, Parse 
 // subtracting the next hit from it could overflow.
 constexpr int kLowestLife = -kMaxCount;
 constexpr int kFullLife = 100;
+// What a squad slot without a trooper holds.
+constexpr int kEmptySlot = 99;
 
 int within(int value, int lowest, int highest, const std::string& what) {
   const int sane = std::clamp(value, lowest, highest);
@@ -78,6 +80,17 @@ void GameSetup::LoadStore() {
   for (int k = 1; k <= 3; ++k) {
     V::squad[k - 1] = store.get_int("VX_Squad" + std::to_string(k));
     V::squadstatus[k - 1] = store.get_int("VX_SquadStatus" + std::to_string(k));
+    // A slot holds a roster index or the empty mark; anything else (a store
+    // edited by hand) would send no trooper onto the field, so the slot is
+    // read as empty and the next squad member takes the field instead.
+    const int index = V::squad[k - 1];
+    const bool in_roster = index >= 0 && static_cast<std::size_t>(index) < V::trooperscore.size();
+    if (!in_roster && index != kEmptySlot) {
+      log::warning("store: VX_Squad" + std::to_string(k) + " holds " + std::to_string(index) +
+                   ", not a trooper of the roster; reading an empty slot");
+      V::squad[k - 1] = kEmptySlot;
+      V::squadstatus[k - 1] = 0;
+    }
   }
   for (int k = 1; k <= 4; ++k)
     V::trooperscore[(k - 1) * 2] = read_count(store, "VX_Max" + std::to_string(k));

@@ -293,6 +293,29 @@ TEST_F(GameSetupTest, StoredChargesAndCountsAreBroughtIntoTheRangeTheGameAddsTo)
   }
 }
 
+TEST_F(GameSetupTest, ASquadSlotHoldingNoTrooperOfTheRosterReadsAsEmpty) {
+  fill_saved_battle(store_, "Saved");
+  store_.set_int("VX_Squad1", INT_MAX);
+  store_.set_int("VX_SquadStatus1", 1);
+  store_.set_int("VX_Squad2", -1);
+  store_.set_int("VX_SquadStatus2", 1);
+  store_.set_int("VX_Squad3", 7);
+  store_.set_int("VX_SquadStatus3", 1);
+  run_game_setup(store_);
+  EXPECT_EQ(V::squad, (std::array<int, 3>{99, 99, 7}));
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 0, 1}));
+  EXPECT_TRUE(log_.has(LogLevel::warning, {"VX_Squad1", "2147483647"}));
+  // The roster's own indices and the empty mark load as stored.
+  reset_the_variables();
+  MemoryStore store;
+  fill_saved_battle(store, "Saved");
+  store.set_int("VX_Squad1", 0);
+  store.set_int("VX_Squad3", 99);
+  run_game_setup(store);
+  EXPECT_EQ(V::squad, (std::array<int, 3>{0, 7, 99}));
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+}
+
 TEST_F(GameSetupTest, StoredLifeIsKeptWithinWhatHitsAndHealingCanReach) {
   const std::pair<int, int> cases[] = {{37, 37},   {100, 100},     {0, 0},         {-20, -20},
                                        {101, 100}, {INT_MAX, 100}, {INT_MIN, -999}};
