@@ -44,6 +44,14 @@ bool equal_ignoring_case(const std::string& a, const char* b) {
   return sqlite3_stricmp(a.c_str(), b) == 0;
 }
 
+// How long the look waits for another connection to finish a write.
+constexpr int kBusyTimeoutMs = 250;
+
+bool present(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 bool non_empty_file(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
@@ -177,11 +185,23 @@ StoreFileCheck check_store_file(const std::string& path, const char* vfs) {
   StoreFileCheck header = check_header(path, info);
   if (header.kind != StoreFileKind::store) return header;
 
+  // A log or shared-memory file beside it means another connection (the game
+  // started twice, the sqlite3 shell) may be writing it: it is read under a
+  // lock, with the log applied, so that a page caught in the middle of a
+  // write is not taken for damage. The shared-memory index this makes is
+  // removed again unless the file is the game's own.
+  const std::string shared_memory = path + "-shm";
+  const bool had_shared_memory = present(shared_memory);
+  const bool live = had_shared_memory || present(path + "-wal");
   sqlite3* db = nullptr;
-  const int rc = open_immutable(path, vfs, &db);
+  const int rc = live ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, vfs)
+                      : open_immutable(path, vfs, &db);
+  if (rc == SQLITE_OK) sqlite3_busy_timeout(db, kBusyTimeoutMs);
   StoreFileCheck check =
       rc == SQLITE_OK ? check_store_database(db, path) : sqlite_failure(rc, db, path);
   sqlite3_close_v2(db);
+  if (live && !had_shared_memory && check.kind != StoreFileKind::store)
+    ::unlink(shared_memory.c_str());
   return check;
 }
 

@@ -37,12 +37,12 @@ struct StoreFileCheck {
 };
 
 // Looks at the file at `path` without changing a byte of it and without
-// making any file beside it: its size and header, then its schema and its
-// pages through an SQLite connection that treats the file as immutable (so
-// it takes no lock and makes no journal or shared-memory file). A
-// write-ahead log or rollback journal beside the file is not read here; the
-// connection that later opens the file for writing checks again with it
-// applied. `vfs` names the SQLite VFS to use (null: the default).
+// leaving any new file beside it: its size and header, then its schema and
+// its pages. A file alone is read as immutable (no lock, no journal or
+// shared-memory file made); a file with a log or shared-memory file beside
+// it may be in use and is read under a lock with the log applied. The
+// connection that later opens the file for writing checks again. `vfs`
+// names the SQLite VFS to use (null: the default).
 StoreFileCheck check_store_file(const std::string& path, const char* vfs);
 
 // The same check of schema and pages on an open connection.
