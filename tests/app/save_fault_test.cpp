@@ -118,6 +118,7 @@ struct Journal {
   bool shared_memory;
   char header_version;  // bytes 18 and 19 of the database file
 };
+void PrintTo(const Journal& journal, std::ostream* out) { *out << journal.name; }
 
 class SaveFaultTest : public ::testing::TestWithParam<Journal> {
  protected:
