@@ -130,6 +130,13 @@ class World {
   void register_behaviour(Behaviour& behaviour);
   void awaken(Behaviour& behaviour);
   bool building() const { return building_depth_ > 0; }
+  // A fresh number for each new state of an object's world transform, so
+  // that a cache made from one state is never taken for another.
+  std::uint64_t next_transform_stamp() { return ++transform_stamps_; }
+  // Moves on whenever an object changes parent or a body comes or goes,
+  // which is what decides the body a collider belongs to.
+  std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
+  void hierarchy_changed() { ++hierarchy_generation_; }
 
  private:
   struct Slot {
@@ -182,6 +189,8 @@ class World {
   std::vector<Scheduled> due_scratch_;
   std::uint64_t schedule_counter_ = 0;
   std::uint64_t sequence_counter_ = 0;
+  std::uint64_t transform_stamps_ = 0;
+  std::uint64_t hierarchy_generation_ = 1;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string scene_name_;
