@@ -123,6 +123,7 @@ void BM_BattleFrame(benchmark::State& state) {
   }
   state.counters["drovak_shots_per_s"] = static_cast<double>(shots) / battle.world.time().time;
   state.counters["drovaks_walking"] = walking;
+  state.counters["contacts"] = static_cast<double>(battle.world.physics().contact_count());
 }
 BENCHMARK(BM_BattleFrame)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 

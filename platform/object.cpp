@@ -68,6 +68,9 @@ Object* Object::find_child(std::string_view child_name) const {
 }
 
 std::uint64_t Object::transform_stamp() const {
+  const std::uint64_t round = world_->still_round();
+  if (round != 0 && checked_round_ == round) return stamp_;
+  checked_round_ = round;
   const std::uint64_t parent_stamp = parent_ != nullptr ? parent_->transform_stamp() : 0;
   const LocalPose pose{local_position, local_rotation, local_scale};
   // Compared bit for bit: a value written again unchanged keeps the cache,

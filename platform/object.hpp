@@ -133,6 +133,7 @@ class Object {
   mutable const Object* seen_parent_ = nullptr;
   mutable std::uint64_t seen_parent_stamp_ = 0;
   mutable std::uint64_t stamp_ = 0;
+  mutable std::uint64_t checked_round_ = 0;  // the still round it was last checked in
   mutable bool has_world_position_ = false;
   mutable bool has_world_rotation_ = false;
   mutable bool has_world_scale_ = false;

@@ -487,6 +487,8 @@ void Body::move_position(Vec3 position) {
 // --- The world's state ----------------------------------------------------------
 
 struct PhysicsWorld::Impl {
+  explicit Impl(World& owner) : world(owner) {}
+  World& world;
   // A collider taking part in this step.
   struct Part {
     Collider* collider;
@@ -618,6 +620,7 @@ void PhysicsWorld::Impl::gather() {
     body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
   }
   parts.clear();
+  world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
     if (c == nullptr || !c->participating()) continue;
@@ -628,6 +631,7 @@ void PhysicsWorld::Impl::gather() {
     parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_,
                      activation_stamp(c->object()), c->is_trigger, shape_of(slot)});
   }
+  world.end_still_transforms();
   // Group the parts by body (a counting sort keeps registration order).
   body_first.assign(body_count + 1, 0);
   for (const Part& p : parts)
@@ -764,7 +768,13 @@ void PhysicsWorld::Impl::find_contacts() {
     };
     fixed_grid.query(reach, take);
     moving_grid.query(reach, take);
-    std::sort(candidates.begin(), candidates.end());
+    // Few, and mostly in order already (each cell lists its items in order).
+    for (std::size_t k = 1; k < candidates.size(); ++k) {
+      const std::uint32_t moving = candidates[k];
+      std::size_t at = k;
+      for (; at > 0 && candidates[at - 1] > moving; --at) candidates[at] = candidates[at - 1];
+      candidates[at] = moving;
+    }
     for (std::uint32_t j : candidates) {
       const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));
       const auto b_index = static_cast<std::uint32_t>(std::max<std::size_t>(i, j));
@@ -869,7 +879,7 @@ void PhysicsWorld::Impl::deliver(std::uint32_t receiver_slot, std::uint32_t othe
 
 // --- PhysicsWorld -------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(new Impl) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(new Impl(world)) {
   impl_->colliders.reserve(256);
   impl_->shapes.reserve(256);
   impl_->sorted.reserve(256);
