@@ -352,6 +352,8 @@ std::uint32_t activation_stamp(const Object& o) {
 // too large for the grid sit in a list every query visits.
 class Grid {
  public:
+  Grid() { finish(); }
+
   void clear(std::size_t item_count) {
     pending_.clear();
     oversize_.clear();
@@ -385,10 +387,7 @@ class Grid {
   // order of insertion.
   template <class F>
   void query(const Aabb& b, F&& f) {
-    if (++stamp_ == 0) {
-      std::fill(visited_.begin(), visited_.end(), 0);
-      stamp_ = 1;
-    }
+    next_stamp();
     auto visit = [&](std::uint32_t item) {
       if (visited_[item] == stamp_) return;
       visited_[item] = stamp_;
@@ -398,19 +397,70 @@ class Grid {
     int x0 = cell(b.min.x), x1 = cell(b.max.x), z0 = cell(b.min.z), z1 = cell(b.max.z);
     if (x1 - x0 >= kMaxCellsPerAxis || z1 - z0 >= kMaxCellsPerAxis) {
       // Wider than the grid is useful for: every item, by cell then item.
-      everything_.assign(pending_.begin(), pending_.end());
-      std::sort(everything_.begin(), everything_.end(), [](const Entry& x, const Entry& y) {
-        return x.key != y.key ? x.key < y.key : x.item < y.item;
-      });
-      for (const Entry& e : everything_) visit(e.item);
+      wide_.clear();
+      for (const Entry& e : pending_) wide_.push_back({e.key, e.item, e.item, 0});
+      sort_wide(wide_);
+      for (const WideEntry& e : wide_) visit(e.item);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) {
+        auto next = cell_items(key(x, z));
+        for (std::uint32_t item = 0; next(item);) visit(item);
+      }
+  }
+
+  // Visits the items of two grids in the order one grid holding both would:
+  // `order_a` and `order_b` name each item's place in a common order, which
+  // agrees with each grid's order of insertion, and f is given that place.
+  template <class OrderA, class OrderB, class F>
+  static void query_both(Grid& a, OrderA order_a, Grid& b, OrderB order_b, const Aabb& bounds,
+                         F&& f) {
+    a.next_stamp();
+    b.next_stamp();
+    auto visit = [&](Grid& g, std::uint32_t item, std::uint32_t place) {
+      if (g.visited_[item] == g.stamp_) return;
+      g.visited_[item] = g.stamp_;
+      f(place);
+    };
+    // Two runs of items, each in order, merged.
+    auto merge = [&](auto next_a, auto next_b) {
+      std::uint32_t ia = 0, ib = 0;
+      bool more_a = next_a(ia), more_b = next_b(ib);
+      while (more_a || more_b) {
+        if (more_a && (!more_b || order_a(ia) < order_b(ib))) {
+          visit(a, ia, order_a(ia));
+          more_a = next_a(ia);
+        } else {
+          visit(b, ib, order_b(ib));
+          more_b = next_b(ib);
+        }
+      }
+    };
+    auto list = [](const std::vector<std::uint32_t>& items) {
+      return [&items, i = std::size_t{0}](std::uint32_t& item) mutable {
+        if (i == items.size()) return false;
+        item = items[i++];
+        return true;
+      };
+    };
+    merge(list(a.oversize_), list(b.oversize_));
+    int x0 = cell(bounds.min.x), x1 = cell(bounds.max.x);
+    int z0 = cell(bounds.min.z), z1 = cell(bounds.max.z);
+    if (x1 - x0 >= kMaxCellsPerAxis || z1 - z0 >= kMaxCellsPerAxis) {
+      // Wider than the grid is useful for: every item, by cell then place.
+      std::vector<WideEntry>& all = a.wide_;
+      all.clear();
+      for (const Entry& e : a.pending_) all.push_back({e.key, order_a(e.item), e.item, 0});
+      for (const Entry& e : b.pending_) all.push_back({e.key, order_b(e.item), e.item, 1});
+      sort_wide(all);
+      for (const WideEntry& e : all) visit(e.from == 0 ? a : b, e.item, e.place);
       return;
     }
     for (int x = x0; x <= x1; ++x)
       for (int z = z0; z <= z1; ++z) {
         const std::uint64_t k = key(x, z);
-        const std::size_t h = bucket(k);
-        for (std::uint32_t i = starts_[h]; i < starts_[h + 1]; ++i)
-          if (entries_[i].key == k) visit(entries_[i].item);
+        merge(a.cell_items(k), b.cell_items(k));
       }
   }
 
@@ -419,6 +469,35 @@ class Grid {
     std::uint64_t key;
     std::uint32_t item;
   };
+  struct WideEntry {
+    std::uint64_t key;
+    std::uint32_t place;  // in the order the visits follow
+    std::uint32_t item;
+    int from;  // which of two merged grids
+  };
+  static void sort_wide(std::vector<WideEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const WideEntry& x, const WideEntry& y) {
+      return x.key != y.key ? x.key < y.key : x.place < y.place;
+    });
+  }
+  void next_stamp() {
+    if (++stamp_ == 0) {
+      std::fill(visited_.begin(), visited_.end(), 0);
+      stamp_ = 1;
+    }
+  }
+  // The items of one cell, in order of insertion, one per call.
+  auto cell_items(std::uint64_t k) const {
+    const std::size_t h = bucket(k);
+    return [this, k, i = starts_[h], end = starts_[h + 1]](std::uint32_t& item) mutable {
+      for (; i < end; ++i)
+        if (entries_[i].key == k) {
+          item = entries_[i++].item;
+          return true;
+        }
+      return false;
+    };
+  }
   static int cell(float v) {
     float c = std::floor(v / kGridCell);
     return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
@@ -434,7 +513,7 @@ class Grid {
 
   std::vector<Entry> pending_;  // as inserted
   std::vector<Entry> entries_;  // by bucket, each bucket in insertion order
-  std::vector<Entry> everything_;
+  std::vector<WideEntry> wide_;
   std::vector<std::uint32_t> starts_, fill_;
   std::size_t mask_ = 0;
   std::vector<std::uint32_t> oversize_;
@@ -535,7 +614,19 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> body_first;
   std::vector<std::uint32_t> body_parts;
   std::vector<std::uint32_t> body_fill;
-  Grid fixed_grid;   // scenery and kinematic bodies: what is never pushed
+  // What is never pushed: the scenery, kept from step to step by collider
+  // slot until a piece of it moves, comes or goes; and the kinematic bodies.
+  // Queried together, in the order of the parts.
+  Grid scenery_grid;
+  Grid kinematic_grid;
+  struct SceneryPiece {
+    std::uint32_t slot;
+    Aabb bounds;
+  };
+  std::vector<SceneryPiece> scenery_layout, scenery_now;
+  // Each collider slot's part in this step (or kNoPart).
+  std::vector<std::uint32_t> part_of_slot;
+  static constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
   Grid moving_grid;  // the other bodies, where they ended this step
   std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current, sorted;
@@ -547,6 +638,14 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> pushed_touches;
 
   void compact();
+  // Builds the scenery grid again when the scenery changed.
+  void update_scenery_grid();
+  template <class F>
+  void query_fixed(const Aabb& bounds, F&& f) {
+    Grid::query_both(
+        scenery_grid, [this](std::uint32_t slot) { return part_of_slot[slot]; }, kinematic_grid,
+        [](std::uint32_t part) { return part; }, bounds, f);
+  }
   // The collider's world shape, worked out again only when the collider or
   // the transform of its object changed.
   const WorldShape& shape_of(std::size_t slot);
@@ -620,6 +719,7 @@ void PhysicsWorld::Impl::gather() {
     body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
   }
   parts.clear();
+  part_of_slot.assign(colliders.size(), kNoPart);
   world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
@@ -628,6 +728,7 @@ void PhysicsWorld::Impl::gather() {
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
+    part_of_slot[slot] = static_cast<std::uint32_t>(parts.size());
     parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_,
                      activation_stamp(c->object()), c->is_trigger, shape_of(slot)});
   }
@@ -674,10 +775,12 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       body_move[i] = move;
     }
   }
-  fixed_grid.clear(parts.size());
+  kinematic_grid.clear(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i)
-    if (fixed(parts[i])) fixed_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
-  fixed_grid.finish();
+    if (parts[i].body >= 0 && fixed(parts[i]))
+      kinematic_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
+  kinematic_grid.finish();
+  update_scenery_grid();
 
   moving_grid.clear(parts.size());
   for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -705,6 +808,20 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   moving_grid.finish();
 }
 
+void PhysicsWorld::Impl::update_scenery_grid() {
+  scenery_now.clear();
+  for (const Part& p : parts)
+    if (p.body < 0) scenery_now.push_back({p.slot, p.shape.bounds});
+  if (scenery_now.size() == scenery_layout.size() &&
+      std::equal(scenery_now.begin(), scenery_now.end(), scenery_layout.begin(),
+                 [](const SceneryPiece& x, const SceneryPiece& y) { return same_bits(x, y); }))
+    return;
+  scenery_layout.swap(scenery_now);
+  scenery_grid.clear(colliders.size());
+  for (const SceneryPiece& piece : scenery_layout) scenery_grid.insert(piece.slot, piece.bounds);
+  scenery_grid.finish();
+}
+
 void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
   auto b = static_cast<std::size_t>(body);
   for (int iteration = 0; iteration < kPushIterations; ++iteration) {
@@ -713,7 +830,7 @@ void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
       const Part& p = parts[body_parts[k]];
       if (p.trigger) continue;
       const Aabb reach = p.shape.bounds;
-      fixed_grid.query(reach, [&](std::uint32_t other) {
+      query_fixed(reach, [&](std::uint32_t other) {
         const Part& wall = parts[other];
         if (wall.trigger || !overlaps(p.shape.bounds, wall.shape.bounds, 0)) return;
         Vec3 normal;
@@ -766,7 +883,7 @@ void PhysicsWorld::Impl::find_contacts() {
     auto take = [&](std::uint32_t j) {
       if (parts[j].body < 0 || j > i) candidates.push_back(j);
     };
-    fixed_grid.query(reach, take);
+    query_fixed(reach, take);
     moving_grid.query(reach, take);
     // Few, and mostly in order already (each cell lists its items in order).
     for (std::size_t k = 1; k < candidates.size(); ++k) {
