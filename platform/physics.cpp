@@ -880,18 +880,15 @@ void PhysicsWorld::Impl::find_contacts() {
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
+    // The order of the finds does not matter here: they are put in order.
+    scenery_grid.query(reach,
+                       [&](std::uint32_t slot) { candidates.push_back(part_of_slot[slot]); });
     auto take = [&](std::uint32_t j) {
-      if (parts[j].body < 0 || j > i) candidates.push_back(j);
+      if (j > i) candidates.push_back(j);
     };
-    query_fixed(reach, take);
+    kinematic_grid.query(reach, take);
     moving_grid.query(reach, take);
-    // Few, and mostly in order already (each cell lists its items in order).
-    for (std::size_t k = 1; k < candidates.size(); ++k) {
-      const std::uint32_t moving = candidates[k];
-      std::size_t at = k;
-      for (; at > 0 && candidates[at - 1] > moving; --at) candidates[at] = candidates[at - 1];
-      candidates[at] = moving;
-    }
+    std::sort(candidates.begin(), candidates.end());
     for (std::uint32_t j : candidates) {
       const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));
       const auto b_index = static_cast<std::uint32_t>(std::max<std::size_t>(i, j));
