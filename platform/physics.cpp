@@ -658,6 +658,10 @@ struct PhysicsWorld::Impl {
   // Orders the contacts by key and drops repeated pairs, keeping the first
   // found of each.
   void sort_contacts();
+  // The three contact lists take turns (found, sorted, kept for the next
+  // step): they grow together, to twice what the last step needed, so that
+  // a busier step does not make each of them grow on its own later.
+  void keep_room_for_contacts();
   void separate(const Part& a, const Part& b, Vec3 normal, float depth);
   void collect_begun();
   void dispatch();
@@ -874,6 +878,7 @@ void PhysicsWorld::Impl::find_contacts() {
   // Only parts of bodies look for partners: scenery never reports against
   // scenery. A pair of two bodies' parts is taken by the lower index only.
   current.clear();
+  keep_room_for_contacts();
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].body < 0) continue;
     candidates.clear();
@@ -912,6 +917,14 @@ void PhysicsWorld::Impl::find_contacts() {
   // A body separated from another may now lean into a wall.
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
+}
+
+void PhysicsWorld::Impl::keep_room_for_contacts() {
+  const std::size_t need = previous.size() + pushed_touches.size() + 16;
+  if (current.capacity() >= need && sorted.capacity() >= need && previous.capacity() >= need)
+    return;
+  for (std::vector<Contact>* list : {&current, &sorted, &previous})
+    list->reserve(std::max(list->capacity(), 2 * need));
 }
 
 void PhysicsWorld::Impl::sort_contacts() {
