@@ -338,13 +338,6 @@ bool is_within(const Object& o, const Object* root) {
   return false;
 }
 
-// Changes whenever the object or an ancestor is activated again.
-std::uint32_t activation_stamp(const Object& o) {
-  std::uint32_t stamp = 0;
-  for (const Object* p = &o; p != nullptr; p = p->parent()) stamp += p->activation_count();
-  return stamp;
-}
-
 // A uniform grid over the ground (x, z) holding items by the cells their
 // bounds cover. Cells are hashed into buckets laid out in one array by a
 // counting sort, so a rebuild costs a pass over the items and reuses its
@@ -727,14 +720,23 @@ void PhysicsWorld::Impl::gather() {
   world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
-    if (c == nullptr || !c->participating()) continue;
+    if (c == nullptr || !c->enabled || c->object().destroy_pending()) continue;
+    // Active in the hierarchy, and a stamp that changes whenever the object
+    // or an ancestor is activated again, in one walk up.
+    bool active = true;
+    std::uint32_t activations = 0;
+    for (const Object* o = &c->object(); o != nullptr && active; o = o->parent()) {
+      active = o->active_self();
+      activations += o->activation_count();
+    }
+    if (!active) continue;
     Body* body = c->attached_body();
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
     part_of_slot[slot] = static_cast<std::uint32_t>(parts.size());
-    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_,
-                     activation_stamp(c->object()), c->is_trigger, shape_of(slot)});
+    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_, activations,
+                     c->is_trigger, shape_of(slot)});
   }
   world.end_still_transforms();
   // Group the parts by body (a counting sort keeps registration order).
