@@ -480,17 +480,28 @@ class Grid {
     }
   }
   // The items of one cell, in order of insertion, one per call.
-  auto cell_items(std::uint64_t k) const {
-    const std::size_t h = bucket(k);
-    return [this, k, i = starts_[h], end = starts_[h + 1]](std::uint32_t& item) mutable {
-      for (; i < end; ++i)
-        if (entries_[i].key == k) {
-          item = entries_[i++].item;
+  class CellItems {
+   public:
+    CellItems(const Grid& grid, std::uint64_t k)
+        : grid_(grid),
+          key_(k),
+          i_(grid.starts_[grid.bucket(k)]),
+          end_(grid.starts_[grid.bucket(k) + 1]) {}
+    bool operator()(std::uint32_t& item) {
+      for (; i_ < end_; ++i_)
+        if (grid_.entries_[i_].key == key_) {
+          item = grid_.entries_[i_++].item;
           return true;
         }
       return false;
-    };
-  }
+    }
+
+   private:
+    const Grid& grid_;
+    std::uint64_t key_;
+    std::uint32_t i_, end_;
+  };
+  CellItems cell_items(std::uint64_t k) const { return CellItems(*this, k); }
   static int cell(float v) {
     float c = std::floor(v / kGridCell);
     return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
