@@ -59,6 +59,10 @@ class Collider : public Component {
   friend class PhysicsWorld;
   std::uint32_t physics_index_ = 0;
   std::uint32_t serial_ = 0;
+  // The body found by the last search, kept while no object changed parent
+  // and no body came or went.
+  mutable Body* body_ = nullptr;
+  mutable std::uint64_t body_generation_ = 0;
 };
 
 // A body moves its object: `velocity` integrates the position every fixed
