@@ -75,6 +75,9 @@ void GameController::LoadPlayer() {
 }
 
 void GameController::ReloadPlayer() {
+  // The successor is on its way for 3 s. A battle won or left meanwhile has
+  // ended: nobody enters it and its status stays.
+  if (TheVariables::status != "ReloadingPlayer") return;
   ResetPlayerStats();
   ResetGameBoard();
   LoadPlayer();
@@ -118,7 +121,12 @@ void GameController::Reloading() {
   UpdateSquadIconStatus();
   LoadPlayer();
   close_start_zone();
-  set_view_parts(camera.get(), false);
+  // The far view's fader starts afresh with the new trooper. The far view
+  // itself stays drawn when it is the one the player is in; otherwise it is
+  // switched off (a pending request is applied in the next frame).
+  if (Object* far = camera.get())
+    if (auto* fader = far->get<SceneryFader>()) fader->restore_faded();
+  if (V::livecamera != 1) set_view_parts(camera.get(), false);
 }
 
 void GameController::LoadSquadIcons() {

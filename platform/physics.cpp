@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/behaviour.hpp"
@@ -35,6 +36,11 @@ bool overlaps(const Aabb& a, const Aabb& b, float margin) {
 }
 
 Vec3 abs3(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // A collider's shape in world space. Spheres and capsules are a segment
 // with a radius (both ends equal for a sphere); a box is a centre, three
@@ -332,20 +338,17 @@ bool is_within(const Object& o, const Object* root) {
   return false;
 }
 
-// Changes whenever the object or an ancestor is activated again.
-std::uint32_t activation_stamp(const Object& o) {
-  std::uint32_t stamp = 0;
-  for (const Object* p = &o; p != nullptr; p = p->parent()) stamp += p->activation_count();
-  return stamp;
-}
-
 // A uniform grid over the ground (x, z) holding items by the cells their
-// bounds cover, in one sorted array so a rebuild reuses its memory. Items
+// bounds cover. Cells are hashed into buckets laid out in one array by a
+// counting sort, so a rebuild costs a pass over the items and reuses its
+// memory; within a cell, items keep the order they were inserted in. Items
 // too large for the grid sit in a list every query visits.
 class Grid {
  public:
+  Grid() { finish(); }
+
   void clear(std::size_t item_count) {
-    entries_.clear();
+    pending_.clear();
     oversize_.clear();
     if (visited_.size() < item_count) visited_.resize(item_count, 0);
   }
@@ -357,22 +360,27 @@ class Grid {
       return;
     }
     for (int x = x0; x <= x1; ++x)
-      for (int z = z0; z <= z1; ++z) entries_.push_back({key(x, z), item});
+      for (int z = z0; z <= z1; ++z) pending_.push_back({key(x, z), item});
   }
 
   void finish() {
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-      return a.key != b.key ? a.key < b.key : a.item < b.item;
-    });
+    std::size_t buckets = 16;
+    while (buckets < pending_.size()) buckets *= 2;
+    mask_ = buckets - 1;
+    starts_.assign(buckets + 1, 0);
+    for (const Entry& e : pending_) ++starts_[bucket(e.key) + 1];
+    for (std::size_t i = 0; i < buckets; ++i) starts_[i + 1] += starts_[i];
+    fill_.assign(starts_.begin(), starts_.end() - 1);
+    entries_.resize(pending_.size());
+    for (const Entry& e : pending_) entries_[fill_[bucket(e.key)]++] = e;
   }
 
-  // Calls f once for every item whose cells meet the bounds.
+  // Calls f once for every item whose cells meet the bounds: the oversize
+  // items first, then cell by cell along x and z, within a cell in the
+  // order of insertion.
   template <class F>
   void query(const Aabb& b, F&& f) {
-    if (++stamp_ == 0) {
-      std::fill(visited_.begin(), visited_.end(), 0);
-      stamp_ = 1;
-    }
+    next_stamp();
     auto visit = [&](std::uint32_t item) {
       if (visited_[item] == stamp_) return;
       visited_[item] = stamp_;
@@ -381,15 +389,71 @@ class Grid {
     for (std::uint32_t item : oversize_) visit(item);
     int x0 = cell(b.min.x), x1 = cell(b.max.x), z0 = cell(b.min.z), z1 = cell(b.max.z);
     if (x1 - x0 >= kMaxCellsPerAxis || z1 - z0 >= kMaxCellsPerAxis) {
-      for (const Entry& e : entries_) visit(e.item);
+      // Wider than the grid is useful for: every item, by cell then item.
+      wide_.clear();
+      for (const Entry& e : pending_) wide_.push_back({e.key, e.item, e.item, 0});
+      sort_wide(wide_);
+      for (const WideEntry& e : wide_) visit(e.item);
       return;
     }
     for (int x = x0; x <= x1; ++x)
       for (int z = z0; z <= z1; ++z) {
-        std::uint64_t k = key(x, z);
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), k,
-                                   [](const Entry& e, std::uint64_t v) { return e.key < v; });
-        for (; it != entries_.end() && it->key == k; ++it) visit(it->item);
+        auto next = cell_items(key(x, z));
+        for (std::uint32_t item = 0; next(item);) visit(item);
+      }
+  }
+
+  // Visits the items of two grids in the order one grid holding both would:
+  // `order_a` and `order_b` name each item's place in a common order, which
+  // agrees with each grid's order of insertion, and f is given that place.
+  template <class OrderA, class OrderB, class F>
+  static void query_both(Grid& a, OrderA order_a, Grid& b, OrderB order_b, const Aabb& bounds,
+                         F&& f) {
+    a.next_stamp();
+    b.next_stamp();
+    auto visit = [&](Grid& g, std::uint32_t item, std::uint32_t place) {
+      if (g.visited_[item] == g.stamp_) return;
+      g.visited_[item] = g.stamp_;
+      f(place);
+    };
+    // Two runs of items, each in order, merged.
+    auto merge = [&](auto next_a, auto next_b) {
+      std::uint32_t ia = 0, ib = 0;
+      bool more_a = next_a(ia), more_b = next_b(ib);
+      while (more_a || more_b) {
+        if (more_a && (!more_b || order_a(ia) < order_b(ib))) {
+          visit(a, ia, order_a(ia));
+          more_a = next_a(ia);
+        } else {
+          visit(b, ib, order_b(ib));
+          more_b = next_b(ib);
+        }
+      }
+    };
+    auto list = [](const std::vector<std::uint32_t>& items) {
+      return [&items, i = std::size_t{0}](std::uint32_t& item) mutable {
+        if (i == items.size()) return false;
+        item = items[i++];
+        return true;
+      };
+    };
+    merge(list(a.oversize_), list(b.oversize_));
+    int x0 = cell(bounds.min.x), x1 = cell(bounds.max.x);
+    int z0 = cell(bounds.min.z), z1 = cell(bounds.max.z);
+    if (x1 - x0 >= kMaxCellsPerAxis || z1 - z0 >= kMaxCellsPerAxis) {
+      // Wider than the grid is useful for: every item, by cell then place.
+      std::vector<WideEntry>& all = a.wide_;
+      all.clear();
+      for (const Entry& e : a.pending_) all.push_back({e.key, order_a(e.item), e.item, 0});
+      for (const Entry& e : b.pending_) all.push_back({e.key, order_b(e.item), e.item, 1});
+      sort_wide(all);
+      for (const WideEntry& e : all) visit(e.from == 0 ? a : b, e.item, e.place);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) {
+        const std::uint64_t k = key(x, z);
+        merge(a.cell_items(k), b.cell_items(k));
       }
   }
 
@@ -398,6 +462,46 @@ class Grid {
     std::uint64_t key;
     std::uint32_t item;
   };
+  struct WideEntry {
+    std::uint64_t key;
+    std::uint32_t place;  // in the order the visits follow
+    std::uint32_t item;
+    int from;  // which of two merged grids
+  };
+  static void sort_wide(std::vector<WideEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const WideEntry& x, const WideEntry& y) {
+      return x.key != y.key ? x.key < y.key : x.place < y.place;
+    });
+  }
+  void next_stamp() {
+    if (++stamp_ == 0) {
+      std::fill(visited_.begin(), visited_.end(), 0);
+      stamp_ = 1;
+    }
+  }
+  // The items of one cell, in order of insertion, one per call.
+  class CellItems {
+   public:
+    CellItems(const Grid& grid, std::uint64_t k)
+        : grid_(grid),
+          key_(k),
+          i_(grid.starts_[grid.bucket(k)]),
+          end_(grid.starts_[grid.bucket(k) + 1]) {}
+    bool operator()(std::uint32_t& item) {
+      for (; i_ < end_; ++i_)
+        if (grid_.entries_[i_].key == key_) {
+          item = grid_.entries_[i_++].item;
+          return true;
+        }
+      return false;
+    }
+
+   private:
+    const Grid& grid_;
+    std::uint64_t key_;
+    std::uint32_t i_, end_;
+  };
+  CellItems cell_items(std::uint64_t k) const { return CellItems(*this, k); }
   static int cell(float v) {
     float c = std::floor(v / kGridCell);
     return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
@@ -406,8 +510,16 @@ class Grid {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
            static_cast<std::uint32_t>(z);
   }
+  std::size_t bucket(std::uint64_t k) const {
+    const std::uint64_t mixed = (k ^ (k >> 29)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> 40) & mask_;
+  }
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> pending_;  // as inserted
+  std::vector<Entry> entries_;  // by bucket, each bucket in insertion order
+  std::vector<WideEntry> wide_;
+  std::vector<std::uint32_t> starts_, fill_;
+  std::size_t mask_ = 0;
   std::vector<std::uint32_t> oversize_;
   std::vector<std::uint32_t> visited_;
   std::uint32_t stamp_ = 0;
@@ -421,9 +533,13 @@ void Collider::attached() { world().physics().add(*this); }
 Collider::~Collider() { world().physics().remove(*this); }
 
 Body* Collider::attached_body() const {
-  for (const Object* o = &object(); o != nullptr; o = o->parent())
-    if (Body* body = o->get<Body>()) return body;
-  return nullptr;
+  const std::uint64_t generation = world().hierarchy_generation();
+  if (body_generation_ == generation) return body_;
+  body_ = nullptr;
+  for (const Object* o = &object(); o != nullptr && body_ == nullptr; o = o->parent())
+    body_ = o->get<Body>();
+  body_generation_ = generation;
+  return body_;
 }
 
 Vec3 Collider::world_center() const { return object().transform_point(center); }
@@ -444,6 +560,16 @@ float Collider::signed_distance(Vec3 point) const {
   return (point - closest_on_segment(w.a, w.b, point)).length() - w.r;
 }
 
+bool Collider::touches(const Collider& other) const {
+  WorldShape a = world_shape(*this);
+  WorldShape b = world_shape(other);
+  if (!overlaps(a.bounds, b.bounds, kSkin)) return false;
+  Vec3 normal;
+  float depth;
+  penetration(a, b, normal, depth);
+  return depth >= -kSkin;
+}
+
 void Body::attached() { world().physics().add(*this); }
 Body::~Body() { world().physics().remove(*this); }
 void Body::move_position(Vec3 position) {
@@ -454,6 +580,8 @@ void Body::move_position(Vec3 position) {
 // --- The world's state ----------------------------------------------------------
 
 struct PhysicsWorld::Impl {
+  explicit Impl(World& owner) : world(owner) {}
+  World& world;
   // A collider taking part in this step.
   struct Part {
     Collider* collider;
@@ -470,11 +598,23 @@ struct PhysicsWorld::Impl {
     std::uint32_t slot_a, slot_b;
     Vec3 normal;  // from b toward a
     bool trigger;
+    // Indices of the pair's parts in this step, in the order of the key.
+    std::uint32_t part_a, part_b;
+  };
+  // A collider's world shape as last worked out, and what it was made from.
+  struct CachedShape {
+    std::uint64_t transform_stamp = 0;  // none yet
+    Collider::Shape kind{};
+    Vec3 center{};
+    float radius = 0, height = 0;
+    Vec3 size{};
+    WorldShape shape{};
   };
 
   // Registration order; removal leaves a hole until the next step so that
   // indices held while events are delivered stay valid.
   std::vector<Collider*> colliders;
+  std::vector<CachedShape> shapes;  // beside colliders
   std::vector<Body*> bodies;
   bool holes = false;
   std::uint32_t next_serial = 1;
@@ -488,10 +628,23 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> body_first;
   std::vector<std::uint32_t> body_parts;
   std::vector<std::uint32_t> body_fill;
-  Grid fixed_grid;   // scenery and kinematic bodies: what is never pushed
+  // What is never pushed: the scenery, kept from step to step by collider
+  // slot until a piece of it moves, comes or goes; and the kinematic bodies.
+  // Queried together, in the order of the parts.
+  Grid scenery_grid;
+  Grid kinematic_grid;
+  struct SceneryPiece {
+    std::uint32_t slot;
+    Aabb bounds;
+  };
+  std::vector<SceneryPiece> scenery_layout, scenery_now;
+  // Each collider slot's part in this step (or kNoPart).
+  std::vector<std::uint32_t> part_of_slot;
+  static constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
   Grid moving_grid;  // the other bodies, where they ended this step
   std::vector<std::uint32_t> candidates;
-  std::vector<Contact> previous, current;
+  std::vector<Contact> previous, current, sorted;
+  std::vector<std::uint32_t> contact_starts;
   std::vector<Contact> begun;
   // Touches found while pushing bodies out of scenery during the step: a
   // body that hits a wall in one sub-step and slides off in the next has
@@ -499,12 +652,30 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> pushed_touches;
 
   void compact();
+  // Builds the scenery grid again when the scenery changed.
+  void update_scenery_grid();
+  template <class F>
+  void query_fixed(const Aabb& bounds, F&& f) {
+    Grid::query_both(
+        scenery_grid, [this](std::uint32_t slot) { return part_of_slot[slot]; }, kinematic_grid,
+        [](std::uint32_t part) { return part; }, bounds, f);
+  }
+  // The collider's world shape, worked out again only when the collider or
+  // the transform of its object changed.
+  const WorldShape& shape_of(std::size_t slot);
   void gather();
   // Moves the body's object and the shapes of its parts along.
   void translate_body(std::int32_t body, Vec3 offset);
   void move_bodies(float dt);
   void push_out_of_fixed(std::int32_t body);
   void find_contacts();
+  // Orders the contacts by key and drops repeated pairs, keeping the first
+  // found of each.
+  void sort_contacts();
+  // The three contact lists take turns (found, sorted, kept for the next
+  // step): they grow together, to twice what the last step needed, so that
+  // a busier step does not make each of them grow on its own later.
+  void keep_room_for_contacts();
   void separate(const Part& a, const Part& b, Vec3 normal, float depth);
   void collect_begun();
   void dispatch();
@@ -520,12 +691,14 @@ struct PhysicsWorld::Impl {
 void PhysicsWorld::Impl::compact() {
   if (!holes) return;
   std::size_t w = 0;
-  for (Collider* c : colliders)
-    if (c != nullptr) {
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    if (Collider* c = colliders[i]; c != nullptr) {
       c->physics_index_ = static_cast<std::uint32_t>(w);
+      shapes[w] = shapes[i];
       colliders[w++] = c;
     }
   colliders.resize(w);
+  shapes.resize(w);
   w = 0;
   for (Body* b : bodies)
     if (b != nullptr) {
@@ -534,6 +707,24 @@ void PhysicsWorld::Impl::compact() {
     }
   bodies.resize(w);
   holes = false;
+}
+
+const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
+  const Collider& c = *colliders[slot];
+  CachedShape& cached = shapes[slot];
+  const std::uint64_t stamp = c.object().transform_stamp();
+  if (cached.transform_stamp != stamp || cached.kind != c.shape ||
+      !same_bits(cached.center, c.center) || !same_bits(cached.radius, c.radius) ||
+      !same_bits(cached.height, c.height) || !same_bits(cached.size, c.size)) {
+    cached.transform_stamp = stamp;
+    cached.kind = c.shape;
+    cached.center = c.center;
+    cached.radius = c.radius;
+    cached.height = c.height;
+    cached.size = c.size;
+    cached.shape = world_shape(c);
+  }
+  return cached.shape;
 }
 
 void PhysicsWorld::Impl::gather() {
@@ -546,16 +737,29 @@ void PhysicsWorld::Impl::gather() {
     body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
   }
   parts.clear();
+  part_of_slot.assign(colliders.size(), kNoPart);
+  world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
-    if (c == nullptr || !c->participating()) continue;
+    if (c == nullptr || !c->enabled || c->object().destroy_pending()) continue;
+    // Active in the hierarchy, and a stamp that changes whenever the object
+    // or an ancestor is activated again, in one walk up.
+    bool active = true;
+    std::uint32_t activations = 0;
+    for (const Object* o = &c->object(); o != nullptr && active; o = o->parent()) {
+      active = o->active_self();
+      activations += o->activation_count();
+    }
+    if (!active) continue;
     Body* body = c->attached_body();
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
-    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_,
-                     activation_stamp(c->object()), c->is_trigger, world_shape(*c)});
+    part_of_slot[slot] = static_cast<std::uint32_t>(parts.size());
+    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_, activations,
+                     c->is_trigger, shape_of(slot)});
   }
+  world.end_still_transforms();
   // Group the parts by body (a counting sort keeps registration order).
   body_first.assign(body_count + 1, 0);
   for (const Part& p : parts)
@@ -598,10 +802,12 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       body_move[i] = move;
     }
   }
-  fixed_grid.clear(parts.size());
+  kinematic_grid.clear(parts.size());
   for (std::size_t i = 0; i < parts.size(); ++i)
-    if (fixed(parts[i])) fixed_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
-  fixed_grid.finish();
+    if (parts[i].body >= 0 && fixed(parts[i]))
+      kinematic_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
+  kinematic_grid.finish();
+  update_scenery_grid();
 
   moving_grid.clear(parts.size());
   for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -629,6 +835,20 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   moving_grid.finish();
 }
 
+void PhysicsWorld::Impl::update_scenery_grid() {
+  scenery_now.clear();
+  for (const Part& p : parts)
+    if (p.body < 0) scenery_now.push_back({p.slot, p.shape.bounds});
+  if (scenery_now.size() == scenery_layout.size() &&
+      std::equal(scenery_now.begin(), scenery_now.end(), scenery_layout.begin(),
+                 [](const SceneryPiece& x, const SceneryPiece& y) { return same_bits(x, y); }))
+    return;
+  scenery_layout.swap(scenery_now);
+  scenery_grid.clear(colliders.size());
+  for (const SceneryPiece& piece : scenery_layout) scenery_grid.insert(piece.slot, piece.bounds);
+  scenery_grid.finish();
+}
+
 void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
   auto b = static_cast<std::size_t>(body);
   for (int iteration = 0; iteration < kPushIterations; ++iteration) {
@@ -637,7 +857,7 @@ void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
       const Part& p = parts[body_parts[k]];
       if (p.trigger) continue;
       const Aabb reach = p.shape.bounds;
-      fixed_grid.query(reach, [&](std::uint32_t other) {
+      query_fixed(reach, [&](std::uint32_t other) {
         const Part& wall = parts[other];
         if (wall.trigger || !overlaps(p.shape.bounds, wall.shape.bounds, 0)) return;
         Vec3 normal;
@@ -649,11 +869,14 @@ void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
         if (len < kMinHorizontal) return;
         translate_body(body, across * (depth / (len * len)));
         pushed = true;
-        const Part& lo = parts[std::min<std::size_t>(body_parts[k], other)];
-        const Part& hi = parts[std::max<std::size_t>(body_parts[k], other)];
+        const std::uint32_t lo_index = std::min(body_parts[k], other);
+        const std::uint32_t hi_index = std::max(body_parts[k], other);
+        const Part& lo = parts[lo_index];
+        const Part& hi = parts[hi_index];
         Vec3 n = body_parts[k] < other ? normal : -normal;
         pushed_touches.push_back({(static_cast<std::uint64_t>(lo.serial) << 32) | hi.serial,
-                                  lo.stamp, hi.stamp, lo.slot, hi.slot, n, false});
+                                  lo.stamp, hi.stamp, lo.slot, hi.slot, n, false, lo_index,
+                                  hi_index});
       });
     }
     if (!pushed) break;
@@ -678,21 +901,27 @@ void PhysicsWorld::Impl::find_contacts() {
   // Only parts of bodies look for partners: scenery never reports against
   // scenery. A pair of two bodies' parts is taken by the lower index only.
   current.clear();
+  keep_room_for_contacts();
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].body < 0) continue;
     candidates.clear();
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
+    // The order of the finds does not matter here: they are put in order.
+    scenery_grid.query(reach,
+                       [&](std::uint32_t slot) { candidates.push_back(part_of_slot[slot]); });
     auto take = [&](std::uint32_t j) {
-      if (parts[j].body < 0 || j > i) candidates.push_back(j);
+      if (j > i) candidates.push_back(j);
     };
-    fixed_grid.query(reach, take);
+    kinematic_grid.query(reach, take);
     moving_grid.query(reach, take);
     std::sort(candidates.begin(), candidates.end());
     for (std::uint32_t j : candidates) {
-      const Part& a = parts[std::min<std::size_t>(i, j)];
-      const Part& b = parts[std::max<std::size_t>(i, j)];
+      const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));
+      const auto b_index = static_cast<std::uint32_t>(std::max<std::size_t>(i, j));
+      const Part& a = parts[a_index];
+      const Part& b = parts[b_index];
       if (a.body == b.body) continue;  // one body does not touch itself
       if (!overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
       Vec3 normal;
@@ -701,20 +930,48 @@ void PhysicsWorld::Impl::find_contacts() {
       if (depth < -kSkin) continue;
       bool trigger = a.trigger || b.trigger;
       current.push_back({(static_cast<std::uint64_t>(a.serial) << 32) | b.serial, a.stamp, b.stamp,
-                         a.slot, b.slot, normal, trigger});
+                         a.slot, b.slot, normal, trigger, a_index, b_index});
       if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) separate(a, b, normal, depth);
     }
   }
   current.insert(current.end(), pushed_touches.begin(), pushed_touches.end());
   pushed_touches.clear();
-  std::sort(current.begin(), current.end(),
-            [](const Contact& x, const Contact& y) { return x.key < y.key; });
-  current.erase(std::unique(current.begin(), current.end(),
-                            [](const Contact& x, const Contact& y) { return x.key == y.key; }),
-                current.end());
+  sort_contacts();
   // A body separated from another may now lean into a wall.
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
+}
+
+void PhysicsWorld::Impl::keep_room_for_contacts() {
+  const std::size_t need = previous.size() + pushed_touches.size() + 16;
+  if (current.capacity() >= need && sorted.capacity() >= need && previous.capacity() >= need)
+    return;
+  for (std::vector<Contact>* list : {&current, &sorted, &previous})
+    list->reserve(std::max(list->capacity(), 2 * need));
+}
+
+void PhysicsWorld::Impl::sort_contacts() {
+  // Parts are in registration order, so the key orders pairs by their
+  // first part, then by their second. A counting sort by the first part
+  // leaves short runs, each nearly in order already (contacts come out
+  // part by part), which an insertion sort finishes; both keep the order
+  // of equal pairs.
+  contact_starts.assign(parts.size() + 1, 0);
+  for (const Contact& c : current) ++contact_starts[c.part_a + 1];
+  for (std::size_t i = 0; i < parts.size(); ++i) contact_starts[i + 1] += contact_starts[i];
+  sorted.resize(current.size());
+  for (const Contact& c : current) sorted[contact_starts[c.part_a]++] = c;
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i - 1].key <= sorted[i].key) continue;
+    Contact moving = sorted[i];
+    std::size_t k = i;
+    for (; k > 0 && sorted[k - 1].key > moving.key; --k) sorted[k] = sorted[k - 1];
+    sorted[k] = moving;
+  }
+  sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                           [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+               sorted.end());
+  current.swap(sorted);
 }
 
 void PhysicsWorld::Impl::collect_begun() {
@@ -772,8 +1029,10 @@ void PhysicsWorld::Impl::deliver(std::uint32_t receiver_slot, std::uint32_t othe
 
 // --- PhysicsWorld -------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(new Impl) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(new Impl(world)) {
   impl_->colliders.reserve(256);
+  impl_->shapes.reserve(256);
+  impl_->sorted.reserve(256);
   impl_->bodies.reserve(128);
   impl_->parts.reserve(256);
   impl_->previous.reserve(256);
@@ -788,6 +1047,7 @@ void PhysicsWorld::add(Collider& c) {
   c.physics_index_ = static_cast<std::uint32_t>(impl_->colliders.size());
   c.serial_ = impl_->next_serial++;
   impl_->colliders.push_back(&c);
+  impl_->shapes.emplace_back();
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -799,11 +1059,13 @@ void PhysicsWorld::remove(Collider& c) {
 }
 
 void PhysicsWorld::add(Body& b) {
+  world_.hierarchy_changed();
   b.physics_index_ = static_cast<std::uint32_t>(impl_->bodies.size());
   impl_->bodies.push_back(&b);
 }
 
 void PhysicsWorld::remove(Body& b) {
+  world_.hierarchy_changed();
   auto& v = impl_->bodies;
   if (b.physics_index_ < v.size() && v[b.physics_index_] == &b) {
     v[b.physics_index_] = nullptr;
@@ -834,10 +1096,11 @@ bool PhysicsWorld::linecast(Vec3 from, Vec3 to, LinecastHit& hit, const Object* 
   Aabb segment{{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)},
                {std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)}};
   float best = std::numeric_limits<float>::max();
-  for (Collider* c : impl_->colliders) {
+  for (std::size_t slot = 0; slot < impl_->colliders.size(); ++slot) {
+    Collider* c = impl_->colliders[slot];
     if (c == nullptr || c->is_trigger || !c->participating()) continue;
     if (ignore != nullptr && is_within(c->object(), ignore)) continue;
-    WorldShape w = world_shape(*c);
+    const WorldShape& w = impl_->shape_of(slot);
     if (!overlaps(w.bounds, segment, 0)) continue;
     float t;
     Vec3 n;

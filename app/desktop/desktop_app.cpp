@@ -177,6 +177,18 @@ int DesktopApp::run() {
 
 bool DesktopApp::start(std::string& error) {
   Parts& p = *parts_;
+  // A store that cannot be read is set aside and the game starts afresh. A
+  // script without a store of its own plays on one in memory, as in the
+  // simulator, so that it runs the same every time. Another program's
+  // database named by --store is refused, and the game does not start.
+  if (!options_.script.empty() && options_.store.empty())
+    p.store = std::make_unique<MemoryStore>();
+  else
+    p.store = open_store(options_.store, nullptr);
+  if (!p.store) {
+    error = "not starting: " + options_.store + " (--store) is another program's database";
+    return false;
+  }
   if (!p.font.load(client::FontAtlas::default_directory(), error)) return false;
   p.sprites = std::make_unique<client::SpriteAtlas>();
   WindowConfig config;
@@ -199,13 +211,6 @@ bool DesktopApp::start(std::string& error) {
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
   p.world->address_opener = [&p](const std::string& address) { p.opener.open(address); };
-  // A store that cannot be read is set aside and the game starts afresh. A
-  // script without a store of its own plays on one in memory, as in the
-  // simulator, so that it runs the same every time.
-  if (!options_.script.empty() && options_.store.empty())
-    p.store = std::make_unique<MemoryStore>();
-  else
-    p.store = open_store(options_.store, nullptr);
   p.input = std::make_unique<InputMapper>(*p.world);
   // A level chosen on the command line holds for the run.
   if (options_.quality >= 0) p.world->quality().fix_level(options_.quality);

@@ -28,6 +28,7 @@ int Simulator::run(const Script& script) {
   std::unique_ptr<Store> store = open_sim_store(options_.store_path, &message);
   log::set_sink(std::move(previous));
   if (!message.empty()) err_ << "vantorix-sim: " << printable_text(message) << "\n";
+  if (!store) return kExitFailed;
 
   World world(options_.seed);
   world.desktop_platform = options_.profile == "desktop";

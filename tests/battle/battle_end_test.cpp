@@ -132,6 +132,65 @@ TEST(BattleEndTest, AReplayFromTheWonPopupRecordsNothingForItsNegativeStint) {
   EXPECT_EQ(rig.controller->startkillcount, 0);
 }
 
+// The 100th kill lands while a fallen trooper's successor is on its way:
+// the battle is won once, and the successor that arrives after the end
+// changes neither the status nor the trooper.
+TEST(BattleEndTest, AWinDuringAReplacementStaysWon) {
+  RecordingStore store;
+  BattleRig rig;
+  rig.world.set_store(&store);
+  rig.open();
+  rig.run(0.25);
+  fell(rig);
+  rig.frame();
+  ASSERT_EQ(V::status, "ReloadingPlayer");
+  rig.run(1);
+  V::marinekilled = 100;
+  rig.frame();
+  ASSERT_EQ(V::status, "GameOverWon");
+  rig.frame();
+  ASSERT_EQ(V::status, "GameOver");
+  const ObjectRef fallen(rig.player());
+  const int life = V::life;
+  int frames_not_over = 0;
+  for (int i = 0; i < 35 * 60; ++i) {
+    rig.frame();
+    frames_not_over += V::status != "GameOver";
+  }
+  EXPECT_EQ(frames_not_over, 0);
+  EXPECT_EQ(V::trooper, 0);
+  EXPECT_EQ(rig.player(), fallen.get()) << "no successor entered";
+  EXPECT_EQ(V::life, life);
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(store.writes_of("VX_Max1"), 1) << "the win closed the stint once";
+  EXPECT_TRUE(rig.popup->active_self());
+  EXPECT_EQ(rig.header->text, "Mission Complete");
+  EXPECT_EQ(rig.controller->running_sequences(), 0) << "no second won sequence";
+}
+
+// Left while a successor is on its way: it does not enter the left battle.
+TEST(BattleEndTest, ALeaveDuringAReplacementStaysLeft) {
+  RecordingStore store;
+  BattleRig rig;
+  rig.world.set_store(&store);
+  rig.open();
+  rig.run(0.25);
+  V::marinekilled = 3;
+  fell(rig);
+  rig.frame();
+  ASSERT_EQ(V::status, "ReloadingPlayer");
+  rig.run(2.5);
+  rig.leave_control->GoingToTroopers();
+  rig.frame();
+  ASSERT_EQ(V::status, "Saved");
+  rig.run(2);
+  EXPECT_EQ(V::status, "Saved");
+  EXPECT_NE(rig.world.find_with_tag("Main"), nullptr);
+  EXPECT_EQ(rig.world.find_with_tag("Player"), nullptr);
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(store.get_string("VX_status"), "Saved");
+}
+
 TEST(BattleEndTest, AWinInTheFrameOfTheLastFallEndsWon) {
   BattleRig rig;
   V::squadstatus = {0, 0, 1};

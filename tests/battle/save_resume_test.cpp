@@ -8,6 +8,7 @@
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_health.hpp"
 #include "platform/log.hpp"
+#include "platform/memory_store.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/game_setup.hpp"
 #include "state/list_codec.hpp"
@@ -287,8 +288,8 @@ TEST(SaveResumeTest, TheSaveCapturesUpToTenLivingDrovaksOwnQuadrantFirst) {
        "2.5,4,19.75",
        "21,30.25,39"},
       // The first pass takes the living of quadrant 1 among the first ten
-      // (objects 1, 2, 7); the second goes on from index 3, so object 0 is
-      // left out although it lives; objects 10 and 11 are not looked at.
+      // (objects 1, 2, 7); the second takes the other living ones among the
+      // first ten, object 0 included; objects 10 and 11 are not looked at.
       {"twelve in the zone",
        {10, 0.1f, 10},
        {{2, 1, 21, 1},
@@ -303,10 +304,10 @@ TEST(SaveResumeTest, TheSaveCapturesUpToTenLivingDrovaksOwnQuadrantFirst) {
         {3, 2, 9, 29},
         {1, 1, 10, 10},
         {2, 1, 31, 11}},
-       "2,3,1,1,2,1,3,2",
-       "1,1,1,3,2,4,2,3",
-       "1,2,7,3,24,26,28,9",
-       "1,2,7,23,4,26,8,29"},
+       "2,3,1,1,1,2,1,3,2",
+       "1,1,1,2,3,2,4,2,3",
+       "1,2,7,21,3,24,26,28,9",
+       "1,2,7,1,23,4,26,8,29"},
       {"the trooper outside every quadrant",
        {45, 0.1f, 10},
        {{4, 3, 30, 30}, {1, 2, 5, 5}},
@@ -399,6 +400,114 @@ TEST(SaveResumeTest, AResumeAfterARestartBringsTheDrovaksBackWhereTheyStood) {
   // The spawn counters are not touched by the restore.
   EXPECT_EQ(V::marinecountQ2, 4);
   EXPECT_EQ(V::marinecount, 0);
+}
+
+// How a Drovak stands when the battle is left.
+enum class Fate { living, fallen, struck };  // struck: hit down, its fall not yet counted
+
+struct OnField {
+  int quadrant;
+  float x, z;
+  Fate fate = Fate::living;
+};
+
+// Opens the left battle again and checks that every Drovak of each
+// quadrant's quota is on the field, destroyed or still to spawn.
+void expect_every_drovak_accounted_for(BattleRig& rig, const int (&destroyed_in)[4]) {
+  rig.open();
+  give_templates(*rig.controller);
+  rig.run(0.5);
+  ASSERT_EQ(V::status, "Playing");
+  int living[4] = {};
+  for (Object* o : rig.world.find_all_with_tag("Enemy"))
+    ++living[o->get<EnemyController>()->zone - 1];
+  const int spawned[4] = {V::marinecountQ1, V::marinecountQ2, V::marinecountQ3, V::marinecountQ4};
+  const int quota[4] = {V::marinestotalQ1, V::marinestotalQ2, V::marinestotalQ3, V::marinestotalQ4};
+  int total = V::marinekilled;
+  for (int q = 0; q < 4; ++q) {
+    const int to_spawn = quota[q] - spawned[q];
+    EXPECT_EQ(living[q] + destroyed_in[q] + to_spawn, quota[q]) << "quadrant " << q + 1;
+    total += living[q] + to_spawn;
+  }
+  EXPECT_EQ(total, 100);
+  EXPECT_EQ(V::marinekilled, destroyed_in[0] + destroyed_in[1] + destroyed_in[2] + destroyed_in[3]);
+}
+
+// Every Drovak of a quadrant's quota is on the field, destroyed or still to
+// spawn, before the battle is left and after it is resumed after a restart:
+// a Drovak the save cannot keep must enter again.
+TEST(SaveResumeTest, AResumedBattleCanStillReachItsTotalInEveryQuadrant) {
+  struct Layout {
+    const char* name;
+    Vec3 trooper;
+    std::vector<OnField> drovaks;
+  };
+  std::vector<OnField> twelve;
+  for (int i = 0; i < 12; ++i) {
+    const int q = 1 + (i * 3) % 4;
+    twelve.push_back({q, (q % 2 == 1 ? 2.0f : 22.0f) + static_cast<float>(i),
+                      (q <= 2 ? 2.0f : 22.0f) + static_cast<float>(i)});
+  }
+  const Layout layouts[] = {
+      {"own quadrant first", {15, 0.1f, 24}, {{3, 5, 25}, {3, 6, 30}, {1, 4, 4}}},
+      {"mixed quadrants", {10, 0.1f, 10}, {{2, 25, 5}, {1, 5, 5}, {3, 5, 25}, {1, 8, 8}}},
+      {"twelve alive", {30, 0.1f, 30}, twelve},
+      {"some falling",
+       {30, 0.1f, 10},
+       {{2, 25, 5},
+        {4, 25, 25, Fate::fallen},
+        {1, 5, 5, Fate::struck},
+        {2, 30, 8},
+        {4, 30, 30},
+        {3, 5, 30, Fate::fallen}}},
+  };
+  const int earlier_kills[4] = {6, 2, 0, 3};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    MemoryStore store;
+    int destroyed_in[4] = {};
+    {
+      BattleRig first;
+      start_up(first, store);
+      first.open();
+      first.run(0.5);
+      ASSERT_EQ(V::status, "Playing");
+      first.player()->set_position(layout.trooper);
+      int spawned[4] = {};
+      for (int q = 0; q < 4; ++q) spawned[q] = destroyed_in[q] = earlier_kills[q];
+      V::marinekilled = earlier_kills[0] + earlier_kills[1] + earlier_kills[2] + earlier_kills[3];
+      std::vector<EnemyHealth*> struck;
+      for (const OnField& d : layout.drovaks) {
+        Object& o =
+            first.world.instantiate(still_drovak(d.quadrant, 1), {d.x, 1, d.z}, Quat::identity());
+        ++spawned[d.quadrant - 1];
+        if (d.fate == Fate::fallen) {
+          o.get<EnemyHealth>()->TakeDamage(200);
+          ++destroyed_in[d.quadrant - 1];
+        }
+        if (d.fate == Fate::struck) struck.push_back(o.get<EnemyHealth>());
+      }
+      V::marinecountQ1 = spawned[0];
+      V::marinecountQ2 = spawned[1];
+      V::marinecountQ3 = spawned[2];
+      V::marinecountQ4 = spawned[3];
+      V::marinecount = spawned[0] + spawned[1] + spawned[2] + spawned[3];
+      first.run(0.3);  // the fallen ones are counted
+      for (EnemyHealth* h : struck) h->TakeDamage(200);
+      leave_paused(first);  // before the struck ones fall
+      first.run(2);
+      ASSERT_NE(first.world.find_with_tag("Main"), nullptr);
+      SCOPED_TRACE("resumed in the same run");
+      expect_every_drovak_accounted_for(first, destroyed_in);
+      // Every Drovak still to spawn may enter: the all-quadrant count agrees.
+      EXPECT_EQ(V::marinecount,
+                V::marinecountQ1 + V::marinecountQ2 + V::marinecountQ3 + V::marinecountQ4);
+    }
+    SCOPED_TRACE("resumed after a restart");
+    BattleRig rig;
+    start_up(rig, store);
+    expect_every_drovak_accounted_for(rig, destroyed_in);
+  }
 }
 
 TEST(SaveResumeTest, BadDrovakEntriesFromTheStoreAreSkippedWithALogLine) {

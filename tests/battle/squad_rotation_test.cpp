@@ -201,7 +201,7 @@ TEST(SquadRotationTest, TheNextTrooperEntersWithTheSceneryTheLeavingOneFadedGive
   EXPECT_TRUE(rig.controller->startzone->active_self());
 }
 
-TEST(SquadRotationTest, AReplaySwitchingTheFarFaderOffGivesBackWhatItFaded) {
+TEST(SquadRotationTest, AReplayGivesBackWhatTheFarFaderFaded) {
   BattleRig rig;
   V::livecamera = 1;
   rig.open();
@@ -216,27 +216,40 @@ TEST(SquadRotationTest, AReplaySwitchingTheFarFaderOffGivesBackWhatItFaded) {
   rig.play_control->StatusPlaying();
   rig.frame(2);
   ASSERT_EQ(V::status, "Playing");
-  EXPECT_FALSE(fader->enabled);
+  EXPECT_TRUE(fader->enabled) << "the far view is still the live one";
   EXPECT_EQ(between.fade, 1);
 }
 
-TEST(SquadRotationTest, AReplayInTheFarViewLeavesBothViewsOffUntilTheNextSwitch) {
-  BattleRig rig;
-  V::livecamera = 1;
-  rig.open();
-  rig.run(0.25);
-  V::status = "GameOver";
-  rig.play_control->StatusPlaying();
-  rig.frame(2);
-  EXPECT_EQ(V::status, "Playing");
-  Object* eye = rig.player()->find_child("CloseCamera");
-  EXPECT_FALSE(rig.far->get<Camera>()->enabled);
-  EXPECT_FALSE(rig.far->get<AudioListener>()->enabled);
-  EXPECT_FALSE(rig.far->get<SceneryFader>()->enabled);
-  EXPECT_FALSE(eye->get<Camera>()->enabled);
-  V::livecamera = 11;
-  rig.frame();
-  EXPECT_TRUE(rig.far->get<Camera>()->enabled);
+// A replay from the end-of-battle popup: the lost battle's popup in the far
+// or the close view, then the play control.
+TEST(SquadRotationTest, AReplayDrawsTheViewThePlayerWasIn) {
+  for (int view : {1, 2}) {
+    SCOPED_TRACE(view);
+    BattleRig rig;
+    V::livecamera = view;
+    V::squadstatus = {0, 0, 1};
+    rig.open();
+    rig.run(0.25);
+    rig.player()->get<PlayerController>()->TakeDamage(150);
+    rig.run(2.6);
+    ASSERT_TRUE(rig.popup->active_self());
+    rig.play_control->StatusPlaying();
+    rig.frame(2);
+    ASSERT_EQ(V::status, "Playing");
+    EXPECT_EQ(V::livecamera, view);
+    Object* eye = rig.player()->find_child("CloseCamera");
+    for (Object* camera : {rig.far, eye}) {
+      const bool live = camera == (view == 1 ? rig.far : eye);
+      EXPECT_EQ(camera->get<Camera>()->enabled, live) << camera->name;
+      EXPECT_EQ(camera->get<AudioListener>()->enabled, live) << camera->name;
+      EXPECT_EQ(camera->get<SceneryFader>()->enabled, live) << camera->name;
+    }
+    // And the next switch still hands over.
+    V::livecamera = view == 1 ? 22 : 11;
+    rig.frame();
+    EXPECT_EQ(rig.far->get<Camera>()->enabled, view == 2);
+    EXPECT_EQ(eye->get<Camera>()->enabled, view == 1);
+  }
 }
 
 TEST(BattleEndTest, TheLastFallShowsMissionFailure) {

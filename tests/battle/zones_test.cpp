@@ -164,6 +164,34 @@ TEST(TransportZoneTest, WithinFiveSecondsOnlyTheDepartureZoneCarries) {
   EXPECT_TRUE(z.at(*z.b));
 }
 
+TEST(TransportZoneTest, ATrooperStandingOnTheArrivalPadIsNotCarriedBack) {
+  ZoneWorld z;
+  z.walk_into(*z.a);
+  z.run(0.75);
+  ASSERT_TRUE(z.at(*z.b));
+  z.run(15);  // the pad's volume is back on around the trooper from 5 s
+  EXPECT_TRUE(ZoneWorld::volume_on(*z.b));
+  EXPECT_TRUE(z.at(*z.b));
+  EXPECT_EQ(ZoneWorld::sounds(*z.b), 0u);
+  EXPECT_EQ(ZoneWorld::sounds(*z.a), 1u);
+
+  // A small step within the pad is no leaving.
+  z.walker->set_position(z.b->position() + Vec3{0.5f, 0, 0});
+  z.run(1);
+  EXPECT_EQ(ZoneWorld::sounds(*z.b), 0u);
+
+  // Out and in again: carried.
+  z.walker->set_position(kAway);
+  z.frame(2);
+  z.walk_into(*z.b);
+  EXPECT_EQ(ZoneWorld::sounds(*z.b), 1u);
+  z.run(0.75);
+  EXPECT_TRUE(z.at(*z.a));
+  z.run(15);
+  EXPECT_TRUE(z.at(*z.a)) << "and not carried back from there either";
+  EXPECT_EQ(ZoneWorld::sounds(*z.a), 1u);
+}
+
 TEST(TransportZoneTest, ATrooperRemovedBeforeTheCarryIsForgotten) {
   ZoneWorld z;
   z.walk_into(*z.a);
@@ -349,6 +377,21 @@ TEST_F(BattleGroundZonesTest, TheTrooperWalksIntoAZoneAndComesOutAtItsPair) {
   run(0.8);
   EXPECT_TRUE(same_spot(trooper->position(), to->position()));
   EXPECT_EQ(from->get<AudioSource>()->play_count(), 1u);
+}
+
+TEST_F(BattleGroundZonesTest, ATrooperStandingAtThePairStaysThere) {
+  Object* trooper = world.find_with_tag("Player");
+  Object* from = world.find("TransportZone1A");
+  Object* to = world.find("TransportZone1B");
+  ASSERT_NE(trooper, nullptr);
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  trooper->set_position(from->position());
+  run(12);
+  // Still on the pad (the battle may nudge it by a hair).
+  EXPECT_LT((trooper->position() - to->position()).length(), 0.05f);
+  EXPECT_EQ(from->get<AudioSource>()->play_count(), 1u);
+  EXPECT_EQ(to->get<AudioSource>()->play_count(), 0u);
 }
 
 TEST_F(BattleGroundZonesTest, TheStartZoneIsAMarkerThatCloses) {

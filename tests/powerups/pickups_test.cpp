@@ -14,6 +14,7 @@
 #include "powerups/power_up_health.hpp"
 #include "powerups/power_up_laser.hpp"
 #include "powerups/power_up_rocket.hpp"
+#include "state/counts.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -138,6 +139,19 @@ TEST(PickupsTest, HealthPickupIsUsedUpEvenWhenItHealsNothing) {
     rig.walk_to(pickup.position());
     EXPECT_EQ(V::life, c.life) << c.why;
     EXPECT_EQ(rig.pickups(), 0u) << c.why;
+  }
+}
+
+TEST(PickupsTest, ChargesStopAtTheirLimit) {
+  const std::pair<Prefab (*)(), int*> cases[] = {
+      {laser_pickup, &V::laser}, {rocket_pickup, &V::rocket}, {ghost_pickup, &V::ghost}};
+  for (const auto& [pickup, charges] : cases) {
+    for (int before : {kMaxCount - 1, kMaxCount}) {
+      PickupRig rig;
+      *charges = before;
+      rig.walk_to(rig.place(pickup()).position());
+      EXPECT_EQ(*charges, kMaxCount) << before;
+    }
   }
 }
 

@@ -1,7 +1,11 @@
 // The real program, started as a player or a test would start it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/desktop/tests/image_checks.hpp"
 #include "app/desktop/tests/offscreen_gl.hpp"
@@ -98,6 +102,30 @@ TEST(DesktopProgram, ACorruptStoreIsSetAsideAndTheGameStarts) {
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.path().filename().string().rfind("vantorix.db.", 0) == 0) ++set_aside;
   EXPECT_EQ(set_aside, 1) << "the unreadable file is kept beside the new one";
+}
+
+TEST(DesktopProgram, AnotherProgramsDatabaseNamedByStoreIsRefusedAndLeftAsItWas) {
+  std::string dir = fresh_dir("foreign-store");
+  std::string store = dir + "/theirs.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE customers(name); INSERT INTO customers VALUES('Ada');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::ifstream before_file(store, std::ios::binary);
+  const std::string before{std::istreambuf_iterator<char>(before_file), {}};
+  ProgramResult r = run_program(offscreen_env(dir), "--store '" + store + "' --frames 30");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("another program"), std::string::npos) << r.output;
+  std::ifstream after_file(store, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_file), {}), before);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files += entry.path().filename().string().rfind("theirs.db", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(files, 1) << "no journal, log or set-aside copy beside it";
 }
 
 TEST(DesktopProgram, WithoutSoundOneLineAndTheGameRuns) {
