@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "sim/lib/autopilot_run.hpp"
 #include "sim/lib/script.hpp"
 #include "sim/lib/script_runner.hpp"
 #include "sim/lib/sim_options.hpp"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     std::cout << sim_usage();
     return kExitPassed;
   }
+  if (!options.autopilot.empty()) return run_autopilot(options, std::cout, std::cerr);
 
   std::stringstream text;
   if (options.script == "-") {
