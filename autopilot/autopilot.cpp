@@ -11,6 +11,7 @@ namespace {
 
 // A tap that leaves a screen is given time to do so (0.4 s and the switch).
 constexpr std::uint64_t kLeaveFrames = 60;
+constexpr std::uint64_t kLookFrames = 30;
 // The squad it picks, by the names the carousel shows: the quickest feet
 // and the fastest guns of the roster, as a few battles teach.
 constexpr std::array<const char*, 3> kSquad = {"Zoe Imre", "Zoe Varga", "Zoe Kerrane"};
@@ -52,6 +53,14 @@ void Autopilot::hand_back() {
 void Autopilot::before_frame() {
   hands_.before_frame();
   const Sight s = look(world_);
+  // A screen is looked at a moment before anything on it is touched: in
+  // the frame it is made it has not yet set itself up (a menu's question
+  // is hidden only before its first frame), and no person is that quick.
+  if (s.screen != screen_) {
+    screen_ = s.screen;
+    screen_since_ = frame();
+  }
+  if (frame() < screen_since_ + kLookFrames) return;
   if (s.screen != Screen::game) {
     if (in_battle_) hands_.let_go();
     in_battle_ = false;
@@ -123,6 +132,7 @@ void Autopilot::on_game(const Sight& s) {
     on_popup(s);
     return;
   }
+  ended_seen_ = false;
   if (mode_ == Mode::soak && disturb(s)) return;
   if (s.large_map_open) {
     hands_.let_go();
@@ -156,10 +166,7 @@ void Autopilot::on_popup(const Sight& s) {
     if (mode_ != Mode::soak || frame() < ended_frame_ + 120) return;
     // Mostly a replay; now and then back to the menu and a new battle.
     if (random_.value() < 0.8f) {
-      if (tap("PopupPlayBtn", kLeaveFrames)) {
-        ended_seen_ = false;
-        tactics_.forget();
-      }
+      if (tap("PopupPlayBtn", kLeaveFrames)) tactics_.forget();
     } else {
       tap("PopupLeaveBtn", kLeaveFrames);
     }

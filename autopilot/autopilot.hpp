@@ -65,6 +65,8 @@ class Autopilot {
   Hands hands_;
   BattleTactics tactics_;
 
+  Screen screen_ = Screen::none;
+  std::uint64_t screen_since_ = 0;
   std::uint64_t next_tap_frame_ = 0;
   // Squad selection: the slot being filled and the way the carousel turns.
   int slot_ = 0;
