@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/desktop/audio_device.hpp"
+#include "app/desktop/autopilot_handover.hpp"
 #include "app/desktop/battle_bench.hpp"
 #include "app/desktop/font_atlas.hpp"
 #include "app/desktop/input_mapper.hpp"
@@ -23,6 +24,7 @@
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
+#include "autopilot/autopilot.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
@@ -43,6 +45,7 @@ struct DesktopApp::Parts {
   std::unique_ptr<InputMapper> input;
   std::unique_ptr<BattleBench> bench;
   std::unique_ptr<ScriptPlayer> script;
+  std::unique_ptr<autopilot::Autopilot> pilot;  // until a person takes over
   SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
@@ -108,6 +111,7 @@ int DesktopApp::run() {
       p.script->before_frame();
       script_over = p.script->finished();
     }
+    if (p.pilot) p.pilot->before_frame();
     if (!script_over) p.world->step(dt);
     if (p.script && !script_over) {
       p.script->after_frame();
@@ -204,6 +208,10 @@ bool DesktopApp::start(std::string& error) {
   }
   start_application(*p.world, *p.store);
   if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
+  if (!options_.autopilot.empty())
+    p.pilot = std::make_unique<autopilot::Autopilot>(
+        *p.world, options_.autopilot == "soak" ? autopilot::Mode::soak : autopilot::Mode::play,
+        seed);
   return true;
 }
 
@@ -214,6 +222,11 @@ bool DesktopApp::handle_events() {
   bool take_screenshot = false;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    if (p.pilot && person_takes_over(e)) {
+      p.pilot->hand_back();
+      p.pilot.reset();
+      log::info("autopilot: the player has the controls");
+    }
     switch (p.input->handle(e, space)) {
       case FrontAction::quit:
         p.running = false;
