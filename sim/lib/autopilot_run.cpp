@@ -68,7 +68,9 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
   const double minutes =
       options.minutes > 0 ? options.minutes : (soak ? kDefaultSoakMinutes : kDefaultBattleMinutes);
   const auto frame_limit = static_cast<std::uint64_t>(minutes * 60 * options.fps);
-  const std::uint64_t settled_frame = static_cast<std::uint64_t>(60 * options.fps);
+  // Memory is reported after the first game minute (the pools have grown
+  // to what a battle needs) and every five game minutes after.
+  const auto minute_frames = static_cast<std::uint64_t>(60 * options.fps);
   const double frame_seconds = 1.0 / options.fps;
   autopilot::Autopilot pilot(world, soak ? autopilot::Mode::soak : autopilot::Mode::play,
                              options.seed);
@@ -76,8 +78,10 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
   while (world.time().frame < frame_limit) {
     pilot.before_frame();
     world.step(frame_seconds);
-    if (soak && world.time().frame == settled_frame)
-      err << "vantorix-sim: soak: resident memory after one minute " << resident_kb() << " kB\n";
+    const std::uint64_t f = world.time().frame;
+    if (soak && f % minute_frames == 0 && (f == minute_frames || f % (5 * minute_frames) == 0))
+      err << "vantorix-sim: soak: resident memory after " << f / minute_frames << " min "
+          << resident_kb() << " kB\n";
     if (!soak && pilot.battles_ended() > 0) break;
   }
   world.on_frame_part = nullptr;
