@@ -11,6 +11,7 @@
 // battle and resuming it, replaying after the end.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "autopilot/battle_tactics.hpp"
@@ -43,6 +44,8 @@ class Autopilot {
   int battles_won() const { return battles_won_; }
   // Things done to the game besides playing (soak mode), for the log.
   int disturbances() const { return disturbances_; }
+  // How often each control was tapped by name.
+  const std::map<std::string, int, std::less<>>& taps() const { return hands_.taps(); }
 
  private:
   enum class Disturbance { none, sticks, pause, camera, small_map, large_map, leave, taps };

@@ -43,6 +43,13 @@ void BattleTactics::forget() {
   path_.clear();
   path_time_ = -1;
   backing_ = false;
+  backing_dir_ = {};
+}
+
+void BattleTactics::hunt_in(int quadrant) {
+  hunt_ = quadrant;
+  hunt_quiet_since_ = world_.time().time;
+  path_time_ = -1;
 }
 
 void BattleTactics::play(const Sight& s) {
@@ -197,33 +204,41 @@ bool BattleTactics::keep_away(const Sight& s) {
   const Seen* near = nearest_drovak(s, 0);
   if (near == nullptr) return false;
   const float d = flat_distance(near->position, s.trooper);
-  if (d > kSafeAgain) backing_ = false;
+  if (d > kSafeAgain) {
+    backing_ = false;
+    backing_dir_ = {};
+  }
   if (d < kTooClose) backing_ = true;
   if (!backing_) return false;
 
-  // Of sixteen ways, the one that leaves the most room to every Drovak
-  // close by, on open ground inside the hunted quadrant if it can.
+  // Of sixteen ways, the one that leaves the most room to the nearest
+  // Drovak, on open ground, inside the hunted quadrant if it can. The way
+  // taken last frame is kept unless another is clearly better, so that the
+  // trooper does not dither between two equal ones while a Drovak closes.
   Vec3 best_dir{};
   float best_score = -1e9f;
   for (int k = 0; k < 16; ++k) {
     static const float kCos[16] = {1,  0.924f,  0.707f,  0.383f,  0, -0.383f, -0.707f, -0.924f,
                                    -1, -0.924f, -0.707f, -0.383f, 0, 0.383f,  0.707f,  0.924f};
     Vec3 dir{kCos[k], 0, kCos[(k + 4) % 16]};
-    Vec3 to = s.trooper + dir * 2.5f;
+    Vec3 to = s.trooper + dir * 3;
     if (!inside_ground(to) || !line_clear(s.trooper, to)) continue;
-    float score = 0;
-    for (const Seen& o : s.drovaks) score += std::min(flat_distance(o.position, to), 8.0f);
+    float room = 1e9f;
+    for (const Seen& o : s.drovaks) room = std::min(room, flat_distance(o.position, to));
+    float score = 2 * std::min(room, 8.0f);
     for (Vec3 z : avoid_)
       if (flat_distance(z, to) < kZoneKeepOff) score -= 20;
-    if (quadrant_of(to) != hunt_) score -= 3;
+    if (quadrant_of(to) != hunt_) score -= 1;
     // Room beyond the step, so that the trooper is not backed into a corner.
-    if (!line_clear(to, to + dir * 3)) score -= 4;
+    if (!line_clear(to, to + dir * 3)) score -= 3;
+    score += 2 * dot(dir, backing_dir_);
     if (score > best_score) {
       best_score = score;
       best_dir = dir;
     }
   }
   if (best_score <= -1e9f) return false;
+  backing_dir_ = best_dir;
   steer(s, best_dir, false);
   return true;
 }

@@ -33,6 +33,10 @@ class BattleTactics {
   // Plays one frame of the battle shown (trooper on the field, no popup).
   void play(const Sight& sight);
 
+  // Goes to hunt in that quadrant next, as a person tells it where to go
+  // (the soak and the tests use it to send it across the ground).
+  void hunt_in(int quadrant);
+
   // Drovaks seen entering each quadrant so far (index 1..4).
   int seen_in(int quadrant) const { return seen_count_[static_cast<std::size_t>(quadrant)]; }
   int hunting() const { return hunt_; }
@@ -76,6 +80,7 @@ class BattleTactics {
   double hunt_quiet_since_ = 0;
   double next_power_up_ = 0;
   bool backing_ = false;  // backing away from a Drovak until there is room
+  Vec3 backing_dir_{};
   std::vector<Vec3> path_;
   double path_time_ = -1;
   Vec3 path_goal_{};

@@ -45,8 +45,11 @@ void Hands::let_go() {
 
 bool Hands::tap(std::string_view name) {
   Widget* control = visible_control(world_, name);
-  if (control == nullptr) return false;
-  return tap_at(control->rect().center());
+  if (control == nullptr || !tap_at(control->rect().center())) return false;
+  auto it = taps_.find(name);
+  if (it == taps_.end()) it = taps_.emplace(std::string(name), 0).first;
+  ++it->second;
+  return true;
 }
 
 bool Hands::tap_at(Vec2 point) {

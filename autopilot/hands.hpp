@@ -3,6 +3,8 @@
 // and one finger that taps the controls on the screen. Nothing else reaches
 // the game: every effect goes through the frame's input.
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/math.hpp"
@@ -34,12 +36,15 @@ class Hands {
   // A finger on any point of the screen (the soak's random touches).
   bool tap_at(Vec2 point);
   bool finger_busy() const { return finger_down_ || lifted_; }
+  // How often each control was tapped by name.
+  const std::map<std::string, int, std::less<>>& taps() const { return taps_; }
 
  private:
   Thumbstick* stick(bool left) const;
   void hold(bool left, Vec2 value);
 
   World& world_;
+  std::map<std::string, int, std::less<>> taps_;
   bool finger_down_ = false;
   // Lifted before this frame: a press now would share the frame with the
   // release, so the finger waits one frame.

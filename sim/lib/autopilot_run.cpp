@@ -57,6 +57,7 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
 
   // The status is watched after every part of a frame, as for a script.
   std::string last_status = TheVariables::status;
+  int lowest_life = TheVariables::life;
   double won_at = -1;
   world.on_frame_part = [&] {
     if (TheVariables::status == last_status) return;
@@ -82,12 +83,16 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
     if (soak && f % minute_frames == 0 && (f == minute_frames || f % (5 * minute_frames) == 0))
       err << "vantorix-sim: soak: resident memory after " << f / minute_frames << " min "
           << resident_kb() << " kB\n";
+    if (TheVariables::status == "Playing" && TheVariables::life < lowest_life)
+      lowest_life = TheVariables::life;
     if (!soak && pilot.battles_ended() > 0) break;
   }
   world.on_frame_part = nullptr;
   if (soak) err << "vantorix-sim: soak: resident memory at the end " << resident_kb() << " kB\n";
 
   const bool passed = soak || pilot.battles_won() > 0;
+  Json taps = Json::object();
+  for (const auto& [control, count] : pilot.taps()) taps.add(control, Json::integer(count));
   const int exit_code = passed ? kExitPassed : kExitFailed;
   events.emit("autopilot", Json::object()
                                .add("mode", Json::string(options.autopilot))
@@ -97,7 +102,9 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
                                .add("game_time", Json::seconds(world.time().time))
                                .add("kills", Json::integer(TheVariables::marinekilled))
                                .add("troopers_lost", Json::integer(troopers_fallen()))
-                               .add("disturbances", Json::integer(pilot.disturbances())));
+                               .add("lowest_life", Json::integer(lowest_life))
+                               .add("disturbances", Json::integer(pilot.disturbances()))
+                               .add("taps", taps));
   events.emit("end",
               Json::object()
                   .add("frames", Json::integer(static_cast<std::int64_t>(world.time().frame)))
