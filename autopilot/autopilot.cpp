@@ -195,14 +195,20 @@ Vec2 Autopilot::random_stick() {
 void Autopilot::start_disturbance() {
   static constexpr Disturbance kKinds[] = {
       Disturbance::sticks,    Disturbance::pause, Disturbance::camera, Disturbance::small_map,
-      Disturbance::large_map, Disturbance::leave, Disturbance::taps};
+      Disturbance::large_map, Disturbance::leave, Disturbance::taps,   Disturbance::careless};
   constexpr int kinds = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
   disturbance_ = kKinds[random_.range(0, kinds)];
-  // Leaving is rarer than the rest: a battle should also get played.
+  // Leaving and carelessness are rarer than the rest: battles should also
+  // get won.
   if (disturbance_ == Disturbance::leave && random_.value() < 0.6f)
+    disturbance_ = Disturbance::sticks;
+  if (disturbance_ == Disturbance::careless && random_.value() < 0.75f)
     disturbance_ = Disturbance::sticks;
   disturbance_step_ = 0;
   disturbance_until_ = frame() + static_cast<std::uint64_t>(random_.range(60, 240));
+  // Long enough in the line of fire for a trooper to fall now and then.
+  if (disturbance_ == Disturbance::careless)
+    disturbance_until_ = frame() + static_cast<std::uint64_t>(random_.range(240, 600));
   ++disturbances_;
 }
 
@@ -274,6 +280,19 @@ bool Autopilot::disturb(const Sight& s) {
         }
       }
       return false;
+    case Disturbance::careless: {
+      // Straight at the nearest Drovak without a shot, until it fires.
+      if (over) break;
+      if (s.drovaks.empty()) return false;  // plays on until one comes
+      const Seen* nearest = &s.drovaks.front();
+      for (const Seen& d : s.drovaks)
+        if ((d.position - s.trooper).sqr_length() < (nearest->position - s.trooper).sqr_length())
+          nearest = &d;
+      const Vec3 way = (nearest->position - s.trooper).normalized();
+      hands_.move({-way.x, -way.z}, s.right_hand_shoots);
+      hands_.shoot({}, s.right_hand_shoots);
+      return true;
+    }
   }
   disturbance_ = Disturbance::none;
   return false;

@@ -8,7 +8,8 @@
 //
 // In soak mode it also does what players do to a game besides playing it:
 // random sticks and taps, pauses, camera and map switches, leaving the
-// battle and resuming it, replaying after the end.
+// battle and resuming it, walking carelessly into the Drovaks' fire (so
+// that battles are lost too), replaying after the end.
 
 #include <cstdint>
 #include <map>
@@ -48,7 +49,17 @@ class Autopilot {
   const std::map<std::string, int, std::less<>>& taps() const { return hands_.taps(); }
 
  private:
-  enum class Disturbance { none, sticks, pause, camera, small_map, large_map, leave, taps };
+  enum class Disturbance {
+    none,
+    sticks,
+    pause,
+    camera,
+    small_map,
+    large_map,
+    leave,
+    taps,
+    careless
+  };
 
   void on_main(const Sight& s);
   void on_pregame(const Sight& s);

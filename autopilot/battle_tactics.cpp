@@ -388,9 +388,11 @@ void BattleTactics::use_power_ups(const Sight& s, double now) {
   auto has = [&](Charge c) { return s.charges[static_cast<std::size_t>(c)] > 0; };
   auto running = [&](Charge c) { return s.running[static_cast<std::size_t>(c)]; };
   int close = 0, in_range = 0;
+  float nearest_d = 1e9f;
   const Seen* heavy = nullptr;
   for (const Seen& d : s.drovaks) {
     float dist = flat_distance(d.position, s.trooper);
+    nearest_d = std::min(nearest_d, dist);
     if (dist < 4) ++close;
     if (dist < kFireRange) ++in_range;
     if (dist < kFireRange && d.name.find("Heavy") != std::string::npos) heavy = &d;
@@ -403,11 +405,12 @@ void BattleTactics::use_power_ups(const Sight& s, double now) {
   } else if (s.health < 35 && !has(Charge::health) && close > 0 && has(Charge::ghost) &&
              !running(Charge::ghost)) {
     button = "GhostBtn";
-  } else if (close == 0 && (in_range >= 2 || heavy != nullptr) && has(Charge::rocket) &&
+  } else if (nearest_d > 6 && (in_range >= 2 || heavy != nullptr) && has(Charge::rocket) &&
              !running(Charge::rocket) && !running(Charge::laser)) {
     button = "RocketBtn";
-  } else if (close == 0 && in_range >= 2 && has(Charge::laser) && !running(Charge::laser) &&
+  } else if (nearest_d > 6 && in_range >= 1 && has(Charge::laser) && !running(Charge::laser) &&
              !running(Charge::rocket)) {
+    // Switching weapons holds the trooper a second: only with room to spare.
     button = "LaserBtn";
   } else if (in_range == 0 && quadrant_of(s.trooper) != hunt_ && has(Charge::speed) &&
              !running(Charge::speed) && flat_distance(s.trooper, hunt_spot(hunt_)) > 15) {
