@@ -194,8 +194,9 @@ Vec2 Autopilot::random_stick() {
 
 void Autopilot::start_disturbance() {
   static constexpr Disturbance kKinds[] = {
-      Disturbance::sticks,    Disturbance::pause, Disturbance::camera, Disturbance::small_map,
-      Disturbance::large_map, Disturbance::leave, Disturbance::taps,   Disturbance::careless};
+      Disturbance::sticks,    Disturbance::pause,     Disturbance::camera,
+      Disturbance::small_map, Disturbance::large_map, Disturbance::leave,
+      Disturbance::taps,      Disturbance::careless,  Disturbance::wander};
   constexpr int kinds = static_cast<int>(sizeof(kKinds) / sizeof(kKinds[0]));
   disturbance_ = kKinds[random_.range(0, kinds)];
   // Leaving and carelessness are rarer than the rest: battles should also
@@ -280,6 +281,11 @@ bool Autopilot::disturb(const Sight& s) {
         }
       }
       return false;
+    case Disturbance::wander:
+      // Off to some quadrant; the hunt brings the trooper back when that
+      // one has nothing left.
+      tactics_.hunt_in(random_.range(1, 5));
+      break;
     case Disturbance::careless: {
       // Straight at the nearest Drovak without a shot, until it fires.
       if (over) break;

@@ -8,8 +8,8 @@
 //
 // In soak mode it also does what players do to a game besides playing it:
 // random sticks and taps, pauses, camera and map switches, leaving the
-// battle and resuming it, walking carelessly into the Drovaks' fire (so
-// that battles are lost too), replaying after the end.
+// battle and resuming it, wandering off to another quadrant, walking carelessly into the Drovaks'
+// fire (so that battles are lost too), replaying after the end.
 
 #include <cstdint>
 #include <map>
@@ -58,7 +58,8 @@ class Autopilot {
     large_map,
     leave,
     taps,
-    careless
+    careless,
+    wander
   };
 
   void on_main(const Sight& s);

@@ -34,12 +34,9 @@ class BattleTactics {
   void play(const Sight& sight);
 
   // Goes to hunt in that quadrant next, as a person tells it where to go
-  // (the soak and the tests use it to send it across the ground).
+  // (the soak sends it across the ground so, through the transport zones
+  // when they are the shorter way).
   void hunt_in(int quadrant);
-
-  // Drovaks seen entering each quadrant so far (index 1..4).
-  int seen_in(int quadrant) const { return seen_count_[static_cast<std::size_t>(quadrant)]; }
-  int hunting() const { return hunt_; }
 
  private:
   struct Moving {

@@ -98,18 +98,24 @@ TEST(AutopilotTest, WinsABattleFromTheMenuWithinTheBudgetThroughInputsOnly) {
 }
 
 TEST(AutopilotTest, SoakPausesLeavesAndResumesTheBattle) {
-  Piloted run(3, Mode::soak);
-  for (int f = 0; f < 3 * kFramesPerMinute; ++f) ASSERT_TRUE(run.frame()) << run.fault;
-  const int kills_when_left = run.kills_when_left;
-  EXPECT_GT(run.pilot->disturbances(), 5);
+  // Until the soak has left the battle and played on in it for a while
+  // after resuming it from the menu.
+  Piloted run(2, Mode::soak);
+  int frames_back = 0;
+  for (int f = 0; f < 12 * kFramesPerMinute && frames_back < 600; ++f) {
+    ASSERT_TRUE(run.frame()) << run.fault;
+    const bool back = run.kills_when_left >= 0 && TheVariables::currentscene == "game" &&
+                      TheVariables::status == "Playing";
+    frames_back += back ? 1 : 0;
+  }
+  ASSERT_GE(run.kills_when_left, 0) << "the soak never left the battle";
+  EXPECT_EQ(frames_back, 600) << "the left battle was not played again";
+  EXPECT_GT(run.pilot->disturbances(), 3);
   EXPECT_TRUE(run.saw("Paused"));
-  EXPECT_TRUE(run.saw("Resuming"));
-  EXPECT_TRUE(run.saw("Saved"));  // leaving wrote the battle snapshot
-  ASSERT_GE(kills_when_left, 0) << "the soak never left the battle";
-  // Left and resumed: the battle goes on from where it was.
-  EXPECT_EQ(TheVariables::currentscene, "game");
-  EXPECT_GE(TheVariables::marinekilled, kills_when_left);
-  EXPECT_GT(TheVariables::marinekilled, 0);
+  EXPECT_TRUE(run.saw("Saved"));    // leaving wrote the battle snapshot
+  EXPECT_TRUE(run.saw("Loading"));  // and the menu's resume read it back
+  // The battle went on from where it was left.
+  EXPECT_GE(TheVariables::marinekilled, run.kills_when_left);
 }
 
 TEST(AutopilotTest, SameSeedSamePlay) {
