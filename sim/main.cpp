@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/utf8_text.hpp"
+#include "sim/lib/autopilot_run.hpp"
 #include "sim/lib/script.hpp"
 #include "sim/lib/script_file.hpp"
 #include "sim/lib/script_runner.hpp"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     std::cout << sim_usage();
     return kExitPassed;
   }
+  if (!options.autopilot.empty()) return run_autopilot(options, std::cout, std::cerr);
 
   std::string text;
   const bool read = options.script == "-" ? read_script_stdin(&text, &error)

@@ -18,12 +18,14 @@
 #include "app/client/ui_renderer.hpp"
 #include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
+#include "app/desktop/autopilot_handover.hpp"
 #include "app/desktop/battle_bench.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
+#include "autopilot/autopilot.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
@@ -46,6 +48,7 @@ struct DesktopApp::Parts {
   std::unique_ptr<InputMapper> input;
   std::unique_ptr<BattleBench> bench;
   std::unique_ptr<client::ScriptPlayer> script;
+  std::unique_ptr<autopilot::Autopilot> pilot;  // until a person takes over
   client::SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
@@ -110,6 +113,7 @@ int DesktopApp::run() {
       p.script->before_frame();
       script_over = p.script->finished();
     }
+    if (p.pilot) p.pilot->before_frame();
     if (!script_over) p.world->step(dt);
     if (p.script && !script_over) {
       p.script->after_frame();
@@ -226,6 +230,10 @@ bool DesktopApp::start(std::string& error) {
   }
   start_application(*p.world, *p.store);
   if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
+  if (!options_.autopilot.empty())
+    p.pilot = std::make_unique<autopilot::Autopilot>(
+        *p.world, options_.autopilot == "soak" ? autopilot::Mode::soak : autopilot::Mode::play,
+        seed);
   return true;
 }
 
@@ -235,7 +243,14 @@ void DesktopApp::handle_events() {
   PointerSpace space{client::LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width,
                      p.height};
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) act(p.input->handle(e, space));
+  while (SDL_PollEvent(&e) != 0) {
+    if (p.pilot && person_takes_over(e)) {
+      p.pilot->hand_back();
+      p.pilot.reset();
+      log::info("autopilot: the player has the controls");
+    }
+    act(p.input->handle(e, space));
+  }
   p.input->poll_gamepad();
 }
 

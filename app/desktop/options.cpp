@@ -29,6 +29,8 @@ std::string usage() {
          "                      frame instead\n"
          "  --bench-frames N    play N frames of a full battle and print the frame rate\n"
          "  --quality N         render at quality level N (0 lowest) for the whole run\n"
+         "  --autopilot [soak]  the autopilot plays (soak: and disturbs the game) until\n"
+         "                      a key, click or touch hands the controls back\n"
          "  --version           print the version\n"
          "  --help              print this help\n"
          "Keys: arrows or WASD move, left Ctrl or the mouse fires, F11 fullscreen,\n"
@@ -52,6 +54,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = "play";
+      if (i + 1 < args.size() && (args[i + 1] == "play" || args[i + 1] == "soak"))
+        o.autopilot = args[++i];
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--store") {
@@ -102,6 +108,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (!o.autopilot.empty() && (!o.script.empty() || o.bench_frames > 0)) {
+    error = "--autopilot plays alone, without --script or --bench-frames";
+    return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames == 0 && o.script.empty() && o.bench_frames == 0) {
     error = "--screenshot needs --frames N or --script FILE";

@@ -31,6 +31,7 @@ struct Options {
   std::vector<Shot> shots;  // saved after the frame of that number
   int bench_frames = 0;     // a battle benchmark of this many frames
   int quality = -1;         // -1: the engine's default level
+  std::string autopilot;    // "play" or "soak": the autopilot plays until a key or touch
   bool version = false;
   bool help = false;
   // Frames step by exactly 1/60 s (scripts, tests, benchmarks).

@@ -35,6 +35,17 @@ TEST(DesktopOptions, ValuesAreRead) {
   EXPECT_FALSE(plain->fixed_step()) << "real play steps by the measured frame time";
 }
 
+TEST(DesktopOptions, TheAutopilotAndItsMode) {
+  std::string error;
+  auto play = parse_options({"--autopilot", "--seed", "4"}, error);
+  ASSERT_TRUE(play) << error;
+  EXPECT_EQ(play->autopilot, "play");
+  auto soak = parse_options({"--autopilot", "soak"}, error);
+  ASSERT_TRUE(soak) << error;
+  EXPECT_EQ(soak->autopilot, "soak");
+  EXPECT_EQ(parse_options({}, error)->autopilot, "");
+}
+
 TEST(DesktopOptions, MistakesAreRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -57,6 +68,8 @@ TEST(DesktopOptions, MistakesAreRefusedWithAReason) {
       {{"--frames", "9", "--screenshot-at", "10:a.png"}, "beyond the last frame (--frames 9)"},
       {{"--screenshot-at", "3:a.png", "--screenshot-at", "90:b.png", "--frames", "50"},
        "--screenshot-at 90:b.png is beyond"},
+      {{"--autopilot", "--script", "a.vxs"}, "--autopilot plays alone"},
+      {{"--autopilot", "--bench-frames", "9"}, "--autopilot plays alone"},
   };
   for (const Case& c : cases) {
     std::string error;
