@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "app/web/web_page.hpp"
@@ -64,7 +65,25 @@ void WebApp::begin_game() {
   world_->address_opener = [](const std::string& address) { open_address(address); };
   input_ = std::make_unique<WebInput>(*world_, kCanvas);
   input_->set_canvas(css_w_, css_h_, width_, height_);
+  // `?quality=N` keeps one render quality level for the whole run.
+  if (std::optional<std::string> level = page_option("quality")) {
+    const int n = std::atoi(level->c_str());
+    if (n >= 0 && n <= 3 && !level->empty()) world_->quality().fix_level(n);
+  }
   start_application(*world_, *store_);
+  // `?autopilot` (or `?autopilot=soak`) lets the game's own player play a
+  // demo, until a key, click or touch hands the controls back.
+  if (std::optional<std::string> mode = page_option("autopilot")) {
+    pilot_ = std::make_unique<autopilot::Autopilot>(
+        *world_, *mode == "soak" ? autopilot::Mode::soak : autopilot::Mode::play,
+        static_cast<std::uint64_t>(std::time(nullptr)));
+    input_->on_person = [this] {
+      if (!pilot_) return;
+      pilot_->hand_back();
+      pilot_.reset();
+      log::info("autopilot: the player has the controls");
+    };
+  }
   hide_loading();
 }
 
@@ -99,6 +118,7 @@ void WebApp::frame() {
   }
   fit_canvas();
   input_->poll_gamepad();
+  if (pilot_) pilot_->before_frame();
   world_->step(dt);
   audio_.sync(*world_);
   if (const std::string notice = store_->take_notice(); !notice.empty()) show_notice(notice);

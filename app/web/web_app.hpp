@@ -12,6 +12,7 @@
 #include "app/web/local_storage.hpp"
 #include "app/web/web_audio.hpp"
 #include "app/web/web_input.hpp"
+#include "autopilot/autopilot.hpp"
 #include "platform/world.hpp"
 
 namespace vx::web {
@@ -37,7 +38,8 @@ class WebApp {
   std::unique_ptr<WebInput> input_;
   WebAudio audio_;
   client::GameView view_;
-  bool preparing_ = true;  // making the sounds before the first screen
+  std::unique_ptr<autopilot::Autopilot> pilot_;  // `?autopilot`: until a person takes over
+  bool preparing_ = true;                        // making the sounds before the first screen
   double last_time_ms_ = 0;
   double css_w_ = 0, css_h_ = 0;
   int width_ = 0, height_ = 0;

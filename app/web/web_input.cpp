@@ -60,6 +60,7 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* data) {
   const std::optional<Key> key = game_key(e->code);
   if (!key) return EM_FALSE;  // the browser's own keys stay the browser's
   if (type == EMSCRIPTEN_EVENT_KEYDOWN && e->repeat) return EM_TRUE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) self(data).person_acts();
   self(data).front().key(*key, type == EMSCRIPTEN_EVENT_KEYDOWN);
   return EM_TRUE;
 }
@@ -70,6 +71,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* data) {
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
     in.front().mouse_move(p);
   } else if (e->button == 0) {
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) in.person_acts();
     in.front().mouse_button(p, type == EMSCRIPTEN_EVENT_MOUSEDOWN);
   }
   return EM_TRUE;
@@ -81,6 +83,7 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* data) {
     in.front().release_everything();
     return EM_TRUE;
   }
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART) in.person_acts();
   using Phase = client::FrontInput::TouchPhase;
   const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::down
                       : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::move

@@ -6,6 +6,8 @@
 // everything and pausing a battle in play. The canvas takes its touches for
 // itself: the page never scrolls, zooms or selects under a finger.
 
+#include <functional>
+
 #include "app/client/front_input.hpp"
 
 namespace vx {
@@ -29,6 +31,11 @@ class WebInput {
   void poll_gamepad();
 
   client::FrontInput& front() { return front_; }
+  // Called at a person's key, click or touch (the autopilot hands over).
+  std::function<void()> on_person;
+  void person_acts() {
+    if (on_person) on_person();
+  }
   Vec2 to_reference(double css_x, double css_y) const;
 
  private:

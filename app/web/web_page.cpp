@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "app/client/openable_address.hpp"
 #include "platform/log.hpp"
 
@@ -21,6 +23,15 @@ EM_JS(void, page_failure, (const char* text), {
   if (window.vantorixPage) window.vantorixPage.failure(UTF8ToString(text));
 });
 
+EM_JS(char*, page_parameter, (const char* name), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return 0;
+  const size = lengthBytesUTF8(value) + 1;
+  const out = _malloc(size);
+  stringToUTF8(value, out, size);
+  return out;
+});
+
 EM_JS(void, page_open, (const char* address), {
   window.open(UTF8ToString(address), '_blank', 'noopener');
 });
@@ -29,6 +40,14 @@ EM_JS(void, page_open, (const char* address), {
 }  // namespace
 
 void show_notice(const std::string& text) { page_notice(text.c_str()); }
+
+std::optional<std::string> page_option(const std::string& name) {
+  char* value = page_parameter(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  std::string out(value);
+  std::free(value);
+  return out;
+}
 void hide_loading() { page_loaded(); }
 void show_failure(const std::string& text) { page_failure(text.c_str()); }
 

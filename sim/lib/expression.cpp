@@ -54,6 +54,10 @@ std::optional<Expression> Expression::parse(std::string_view source, std::string
     e.kind_ = Kind::frame;
     return e;
   }
+  if (text == "quality") {
+    e.kind_ = Kind::quality;
+    return e;
+  }
 
   std::string_view name, argument;
   if (split_call(text, &name, &argument)) {
@@ -167,6 +171,8 @@ Json Expression::evaluate(World& world) const {
       return Json::seconds(world.time().time);
     case Kind::frame:
       return Json::integer(static_cast<std::int64_t>(world.time().frame));
+    case Kind::quality:
+      return Json::integer(world.quality().level());
     case Kind::store:
       return stored_value(world.store(), argument_);
   }

@@ -8,6 +8,7 @@
 //                            first text below it); null when there is none
 //   time                     game time since start, in seconds
 //   frame                    frames stepped so far
+//   quality                  the render quality level in use
 //   store(KEY)               the stored value, by its stored type; null when
 //                            the key is missing
 //   position(tag=T), position(name=N)
@@ -54,6 +55,7 @@ class Expression {
     position_name,
     time,
     frame,
+    quality,
     store
   };
   Expression() = default;

@@ -75,6 +75,8 @@ TEST_F(ExpressionTest, ReadsTheRecordTheSceneAndTheStore) {
   EXPECT_EQ(value("status").dump(), "\"NotStarted\"");
   EXPECT_EQ(value("frame").dump(), "3");
   EXPECT_EQ(value("time").dump(), "0.05");
+  world.quality().set_level(1, true);
+  EXPECT_EQ(value("quality").dump(), "1");
   (void)a;
 }
 
