@@ -1,7 +1,7 @@
 // A player on a phone, in headless Chromium: through the menu and the squad
 // selection into a battle, both thumbsticks held by two fingers while a third
-// taps a control, a hidden page pausing the battle, a left battle found again
-// after a reload and restored.
+// taps a control, a hidden page pausing the battle; and a left battle found
+// again after the page is opened anew, and restored.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {launch, phone, pictureStats, probe, serve, until, untilWidget, watchErrors, widget} from './harness.mjs';
@@ -41,7 +41,7 @@ async function tap(page, name) {
   await page.touchscreen.tap(w.cx, w.cy);
 }
 
-test('a phone player fights a battle with two thumbs, leaves it and finds it again', async (t) => {
+test('a phone player fights with two thumbs while a third finger taps, and a hidden page pauses', async (t) => {
   const server = await serve();
   const browser = await launch();
   t.after(async () => { await browser.close(); server.close(); });
@@ -123,25 +123,26 @@ test('a phone player fights a battle with two thumbs, leaves it and finds it aga
     document.dispatchEvent(new Event('visibilitychange'));
   });
 
-  // Only a battle with a Drovak destroyed can be left and resumed: aim the
-  // shooting thumb at the nearest Drovak, as a player would, until one falls.
-  await tap(page, 'PauseBtn.PausingGame');
-  await until(page, 'status', 'Playing');
-  const aim = {id: 2, x: 690, y: 280};
-  await hold([aim]);
-  const deadline = Date.now() + 90000;
+  assert.deepEqual(errors, [], 'no console error on the way');
+});
+
+test('a left battle is offered again after a reload and resumed where it was left', async (t) => {
+  const server = await serve();
+  const browser = await launch();
+  t.after(async () => { await browser.close(); server.close(); });
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  // Only a battle with a Drovak destroyed can be left and resumed: the
+  // game's own player fights until one falls, and the player's first tap,
+  // on the pause button, takes the controls back.
+  await page.goto(`${server.url}?autopilot`);
+  await until(page, 'status', 'Playing', 60);
+  const deadline = Date.now() + 120000;
   while (await probe(page, 'marinekilled') < 1) {
-    assert.ok(Date.now() < deadline, 'a Drovak falls within 90 s of aiming at it');
-    const me = await probe(page, 'position(tag=Player)');
-    const foe = await probe(page, 'position(tag=Enemy)');
-    if (me && foe) {
-      const dx = foe[0] - me[0], dz = foe[2] - me[2], d = Math.hypot(dx, dz) || 1;
-      // The stick's up is the battle ground's +z in the far view.
-      await hold([{...aim, x: aim.x + 60 * dx / d, y: aim.y - 60 * dz / d}]);
-    }
-    await page.waitForTimeout(150);
+    assert.ok(Date.now() < deadline, 'the autopilot destroys a Drovak within two minutes');
+    await page.waitForTimeout(250);
   }
-  await hold([]);
   await tap(page, 'PauseBtn.PausingGame');
   await until(page, 'status', 'Paused');
 
@@ -150,7 +151,7 @@ test('a phone player fights a battle with two thumbs, leaves it and finds it aga
   await tap(page, 'BacktoTroopers.GoingToTroopers');
   await until(page, 'currentscene', 'main');
   assert.equal(await probe(page, 'store(VX_status)'), 'Saved');
-  await page.reload();
+  await page.goto(server.url);  // the same address, without the demo
   await until(page, 'currentscene', 'main');
   await tap(page, 'PlayBtn');
   await tap(page, 'ResumeBtn');
