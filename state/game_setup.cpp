@@ -91,6 +91,13 @@ void GameSetup::LoadStore() {
       V::squad[k - 1] = kEmptySlot;
       V::squadstatus[k - 1] = 0;
     }
+    // An empty slot has nobody to send in: counted as alive, it would keep a
+    // battle going that no trooper can win or lose.
+    if (V::squad[k - 1] == kEmptySlot && V::squadstatus[k - 1] != 0) {
+      log::warning("store: VX_SquadStatus" + std::to_string(k) +
+                   " marks an empty slot as able to fight; reading it as fallen");
+      V::squadstatus[k - 1] = 0;
+    }
   }
   for (int k = 1; k <= 4; ++k)
     V::trooperscore[(k - 1) * 2] = read_count(store, "VX_Max" + std::to_string(k));

@@ -305,7 +305,9 @@ TEST_F(GameSetupTest, ASquadSlotHoldingNoTrooperOfTheRosterReadsAsEmpty) {
   EXPECT_EQ(V::squad, (std::array<int, 3>{99, 99, 7}));
   EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 0, 1}));
   EXPECT_TRUE(log_.has(LogLevel::warning, {"VX_Squad1", "2147483647"}));
-  // The roster's own indices and the empty mark load as stored.
+  // The roster's own indices and the empty mark load as stored; an empty
+  // slot marked able to fight would leave a battle nobody can enter, so it
+  // reads as fallen.
   reset_the_variables();
   MemoryStore store;
   fill_saved_battle(store, "Saved");
@@ -313,7 +315,8 @@ TEST_F(GameSetupTest, ASquadSlotHoldingNoTrooperOfTheRosterReadsAsEmpty) {
   store.set_int("VX_Squad3", 99);
   run_game_setup(store);
   EXPECT_EQ(V::squad, (std::array<int, 3>{0, 7, 99}));
-  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 0}));
+  EXPECT_TRUE(log_.has(LogLevel::warning, {"VX_SquadStatus3", "empty slot"}));
 }
 
 TEST_F(GameSetupTest, StoredLifeIsKeptWithinWhatHitsAndHealingCanReach) {
