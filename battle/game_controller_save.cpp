@@ -12,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/list_codec.hpp"
 #include "state/the_variables.hpp"
 
@@ -104,7 +105,7 @@ void write_squad(Store& store) {
 void GameController::savinggame() {
   // A battle without a destroyed Drovak cannot be resumed.
   if (V::marinekilled == 0) {
-    V::status = "NotStarted";
+    V::status = battle_status::kNotStarted;
     ResetVariables();
   }
   const std::vector<Object*> collected = world().find_all_with_tag("Enemy");
@@ -123,7 +124,7 @@ void GameController::savinggame() {
   write_squad(store);
 
   Object* field_trooper = trooper.get();
-  if (V::status != "NotStarted" && field_trooper != nullptr) {
+  if (V::status != battle_status::kNotStarted && field_trooper != nullptr) {
     V::tropperX = field_trooper->position().x;
     V::tropperZ = field_trooper->position().z;
     V::tropperRotY = field_trooper->euler_angles().y;
@@ -185,7 +186,7 @@ void GameController::loadsavedgame() {
   }
   set_counters(V::marinekilled,
                V::gametype == "Story" ? V::marinestotal - V::marinekilled : V::marinestotal);
-  V::status = "Playing";
+  V::status = battle_status::kPlaying;
   startinggame();
 }
 

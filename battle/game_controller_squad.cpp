@@ -8,7 +8,9 @@
 #include "platform/log.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 
 namespace vx {
 namespace {
@@ -60,7 +62,7 @@ void GameController::LoadPlayer() {
     if (auto* fader = far->get<SceneryFader>()) fader->target = trooper;
   Object* near = close_camera(trooper.get());
   call_behaviour(world().find("Canvas"), "PowerUps", "FindPlayer");
-  V::trooperstatus = 1;
+  V::trooperstatus = trooper_status::kReady;
 
   if (V::livecamera == 1) {
     set_view_parts(camera.get(), true);
@@ -77,11 +79,11 @@ void GameController::LoadPlayer() {
 void GameController::ReloadPlayer() {
   // The successor is on its way for 3 s. A battle won or left meanwhile has
   // ended: nobody enters it and its status stays.
-  if (TheVariables::status != "ReloadingPlayer") return;
+  if (TheVariables::status != battle_status::kReloadingPlayer) return;
   ResetPlayerStats();
   ResetGameBoard();
   LoadPlayer();
-  TheVariables::status = "Playing";
+  TheVariables::status = battle_status::kPlaying;
 }
 
 void GameController::ResetPlayerStats() {
@@ -116,7 +118,7 @@ void GameController::Reloading() {
   set_counters(V::marinekilled, V::marinestotal);
   ResetGameBoard();
   show_small_map(true);
-  V::status = "Starting";
+  V::status = battle_status::kStarting;
   clear_won_texts();
   UpdateSquadIconStatus();
   LoadPlayer();

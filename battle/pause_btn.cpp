@@ -1,5 +1,6 @@
 #include "battle/pause_btn.hpp"
 
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -12,10 +13,10 @@ const Operations& PauseBtn::operations() const {
 
 void PauseBtn::PausingGame() {
   std::string& status = TheVariables::status;
-  if (status == "Paused") {
-    status = "Resuming";
-  } else if (status == "Playing") {
-    status = "Pausing";
+  if (status == battle_status::kPaused) {
+    status = battle_status::kResuming;
+  } else if (status == battle_status::kPlaying) {
+    status = battle_status::kPausing;
   }
 }
 

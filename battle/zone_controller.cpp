@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -70,7 +71,7 @@ void ZoneController::fixed_update() {
 void ZoneController::trigger_entered(Collider& other) {
   Body* body = other.attached_body();
   Object& entering = body != nullptr ? body->object() : other.object();
-  if (entering.tag != "Player" || TheVariables::status != "Playing") return;
+  if (entering.tag != "Player" || TheVariables::status != battle_status::kPlaying) return;
   // Still standing where it was put down.
   if (&entering == arrived.get()) return;
   // A zone without a pair has nowhere to carry the trooper to.

@@ -17,7 +17,9 @@
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 #include "trooper/pools.hpp"
 
 namespace vx {
@@ -38,7 +40,7 @@ class Battle {
   explicit Battle(int drovaks) {
     reset_the_variables();
     TheVariables::guide = 0;
-    TheVariables::status = "Starting";
+    TheVariables::status = battle_status::kStarting;
     world.instantiate(game_screen());
     for (int i = 0; i < 30; ++i) world.step(kFrame);  // the trooper is placed at 0.2 s
     controller = world.find("GameController")->get<GameController>();
@@ -48,7 +50,7 @@ class Battle {
     explosions = pooler->get<PoolerMarineExplosion>();
     // Drovaks that do not fall, so that the field stays full; a trooper
     // that cannot be hurt, so that the battle never ends.
-    TheVariables::trooperstatus = 6;
+    TheVariables::trooperstatus = trooper_status::kCannotBeHit;
     // The field is full: the spawn chain goes on trying and brings no more.
     TheVariables::marinecount = TheVariables::marinestotal;
     for (int i = 0; i < drovaks; ++i) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -85,7 +86,7 @@ Sequence GuideControl::Reveal() {
 void GuideControl::goplay() {
   if (Object* o = world().find("ButtonSound"))
     if (auto* click = o->get<AudioSource>()) click->play();
-  TheVariables::status = "Loading";
+  TheVariables::status = battle_status::kLoading;
 }
 
 }  // namespace vx

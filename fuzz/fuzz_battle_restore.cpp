@@ -17,6 +17,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace {
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::fill_store(fuzz::store_lines(text), store, true);
   // Whatever else it holds, the store holds a left battle to resume.
   store.set_float("VX_version", 2.0f);
-  if (store.get_string("VX_status") != "Paused") store.set_string("VX_status", "Saved");
+  if (store.get_string("VX_status") != battle_status::kPaused)
+    store.set_string("VX_status", battle_status::kSaved);
 
   reset_the_variables();
   World world(1);

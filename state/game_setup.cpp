@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/counts.hpp"
 #include "state/list_codec.hpp"
 #include "state/the_variables.hpp"
@@ -104,7 +105,7 @@ void GameSetup::LoadStore() {
   for (int k = 1; k <= 4; ++k)
     V::trooperscore[(k - 1) * 2 + 1] = read_count(store, "VX_Zoe" + std::to_string(k));
   V::status = store.get_string("VX_status");
-  if (V::status == "Saved" || V::status == "Paused") LoadSnapshot();
+  if (V::status == battle_status::kSaved || V::status == battle_status::kPaused) LoadSnapshot();
 }
 
 void GameSetup::LoadSnapshot() {

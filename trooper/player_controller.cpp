@@ -5,6 +5,7 @@
 #include "platform/log.hpp"
 #include "platform/portable_math.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -85,7 +86,7 @@ void PlayerController::update() {
 }
 
 void PlayerController::fixed_update() {
-  if (TheVariables::status != "Playing" || playerstatus == 3) return;
+  if (TheVariables::status != battle_status::kPlaying || playerstatus == 3) return;
 
   float h, v, h2, v2;
   if (move_magnitude() > 0 || shoot_magnitude() > 0) {

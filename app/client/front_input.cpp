@@ -6,6 +6,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::client {
@@ -145,7 +146,8 @@ void FrontInput::release_everything() {
 
 void FrontInput::focus_lost() {
   release_everything();
-  if (TheVariables::status == "Playing") TheVariables::status = "Pausing";
+  if (TheVariables::status == battle_status::kPlaying)
+    TheVariables::status = battle_status::kPausing;
 }
 
 }  // namespace vx::client

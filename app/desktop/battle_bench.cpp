@@ -9,6 +9,7 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::desktop {
@@ -42,7 +43,7 @@ void BattleBench::before_frame(int frame) {
       move->hold({std::sin(t * 0.7f), std::cos(t * 0.7f)});
     if (Thumbstick* shoot = tc->thumbstick("RightThumbStick")) shoot->hold({0, 1});
   }
-  if (TheVariables::status != "Playing") return;
+  if (TheVariables::status != battle_status::kPlaying) return;
   keep_drovaks();
   // Every effect in turn: rockets and their blasts, the shield, the cloak.
   if (playing_frames_ % 240 == 0) {

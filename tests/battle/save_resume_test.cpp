@@ -10,8 +10,10 @@
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/game_setup.hpp"
 #include "state/list_codec.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 #include "tests/battle/recording_store.hpp"
 
@@ -36,7 +38,7 @@ void play_a_while(BattleRig& rig) {
   V::squadstatus = {0, 1, 1};
   rig.open();
   rig.run(0.5);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   rig.player()->set_position({31.5f, 0.1f, 8.25f});
   rig.player()->set_euler_angles({0, 135, 0});
   V::marinekilled = 5;
@@ -61,7 +63,7 @@ void play_a_while(BattleRig& rig) {
 void leave_paused(BattleRig& rig) {
   rig.pause_button->PausingGame();
   rig.frame();
-  ASSERT_EQ(V::status, "Paused");
+  ASSERT_EQ(V::status, battle_status::kPaused);
   rig.leave_control->GoingToTroopers();
   rig.frame();
 }
@@ -99,7 +101,7 @@ TEST(SaveResumeTest, TheSaveWritesEveryKeyInOrderInsideOneBatch) {
   EXPECT_FLOAT_EQ(V::tropperX, 31.5f);
   EXPECT_FLOAT_EQ(V::tropperZ, 8.25f);
   EXPECT_EQ(V::weapontype, "normal");
-  EXPECT_EQ(V::status, "Saved");
+  EXPECT_EQ(V::status, battle_status::kSaved);
 }
 
 TEST(SaveResumeTest, ABattleWithoutADestroyedDrovakIsStoredAsNotStarted) {
@@ -118,14 +120,14 @@ TEST(SaveResumeTest, ABattleWithoutADestroyedDrovakIsStoredAsNotStarted) {
     V::marinekilled = c.killed;
     if (c.finished) {
       rig.frame(2);
-      ASSERT_EQ(V::status, "GameOver");
+      ASSERT_EQ(V::status, battle_status::kGameOver);
       store.events.clear();  // the best kill count was written at the win
       rig.leave_control->GoingToTroopers();
       rig.frame();
     } else {
       leave_paused(rig);
     }
-    EXPECT_EQ(V::status, "NotStarted");
+    EXPECT_EQ(V::status, battle_status::kNotStarted);
     EXPECT_EQ(store.get_string("VX_status"), "NotStarted");
     EXPECT_EQ(store.get_int("VX_life"), 100);
     EXPECT_FLOAT_EQ(store.get_float("VX_trooperX"), 15);
@@ -163,11 +165,11 @@ TEST(SaveResumeTest, AResumeAfterARestartPlacesTheTrooperWithItsChargesAndCounte
   }
   BattleRig rig;  // a fresh world and a fresh record
   start_up(rig, store);
-  ASSERT_EQ(V::status, "Saved");
+  ASSERT_EQ(V::status, battle_status::kSaved);
   EXPECT_EQ(V::marinecount, 0);  // never stored
   rig.open();
   rig.frame();
-  EXPECT_EQ(V::status, "Loading2");
+  EXPECT_EQ(V::status, battle_status::kLoading2);
   rig.run(0.2);
   Object* trooper = rig.player();
   ASSERT_NE(trooper, nullptr);
@@ -179,12 +181,12 @@ TEST(SaveResumeTest, AResumeAfterARestartPlacesTheTrooperWithItsChargesAndCounte
   EXPECT_EQ(V::squad, (std::array<int, 3>{4, 6, 2}));
   EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
   rig.run(0.3);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ((std::array<int, 7>{V::health, V::speed, V::shield, V::laser, V::rocket, V::grenade,
                                 V::ghost}),
             (std::array<int, 7>{2, 3, 4, 17, 5, 6, 7}));
   EXPECT_EQ(V::weapontype, "normal");
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_EQ((std::array<int, 5>{V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
                                 V::marinecountQ4, V::marinekilled}),
             (std::array<int, 5>{3, 4, 5, 6, 5}));
@@ -197,12 +199,12 @@ TEST(SaveResumeTest, AResumeAfterARestartPlacesTheTrooperWithItsChargesAndCounte
 TEST(SaveResumeTest, TheRemainingCounterCountsDownOnlyInAStory) {
   for (const char* kind : {"Story", "Other"}) {
     BattleRig rig;
-    V::status = "Saved";
+    V::status = battle_status::kSaved;
     V::gametype = kind;
     V::marinekilled = 30;
     rig.open();
     rig.run(0.5);
-    ASSERT_EQ(V::status, "Playing");
+    ASSERT_EQ(V::status, battle_status::kPlaying);
     EXPECT_EQ(rig.destroyed->text, "30");
     EXPECT_EQ(rig.remaining->text, std::string(kind) == "Story" ? "70" : "100") << kind;
   }
@@ -385,7 +387,7 @@ TEST(SaveResumeTest, AResumeAfterARestartBringsTheDrovaksBackWhereTheyStood) {
   rig.run(0.45);
   EXPECT_TRUE(rig.world.find_all_with_tag("Enemy").empty());
   rig.run(0.05);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   std::vector<Object*> back = rig.world.find_all_with_tag("Enemy");
   ASSERT_EQ(back.size(), 4u);
   // Those of the trooper's quadrant were saved first.
@@ -417,7 +419,7 @@ void expect_every_drovak_accounted_for(BattleRig& rig, const int (&destroyed_in)
   rig.open();
   give_templates(*rig.controller);
   rig.run(0.5);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   int living[4] = {};
   for (Object* o : rig.world.find_all_with_tag("Enemy"))
     ++living[o->get<EnemyController>()->zone - 1];
@@ -471,7 +473,7 @@ TEST(SaveResumeTest, AResumedBattleCanStillReachItsTotalInEveryQuadrant) {
       start_up(first, store);
       first.open();
       first.run(0.5);
-      ASSERT_EQ(V::status, "Playing");
+      ASSERT_EQ(V::status, battle_status::kPlaying);
       first.player()->set_position(layout.trooper);
       int spawned[4] = {};
       for (int q = 0; q < 4; ++q) spawned[q] = destroyed_in[q] = earlier_kills[q];
@@ -532,7 +534,7 @@ TEST(SaveResumeTest, BadDrovakEntriesFromTheStoreAreSkippedWithALogLine) {
   give_templates(*rig.controller);
   rig.run(0.5);
   log::set_sink(previous);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   std::vector<Object*> back = rig.world.find_all_with_tag("Enemy");
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0]->name, "Q2T1");
@@ -584,7 +586,7 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
     zone = drovak->get<EnemyController>()->zone;
     id = drovak->get<EnemyController>()->id;
     V::marinekilled = 1;
-    V::status = "QuitingPaused";
+    V::status = battle_status::kQuitingPaused;
     run(world, 2);
     ASSERT_EQ(V::currentscene, "main");
   }
@@ -596,7 +598,7 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
   World world{6};
   start_application(world, store);
   run(world, 1.1);
-  ASSERT_EQ(V::status, "Saved");
+  ASSERT_EQ(V::status, battle_status::kSaved);
   world.find("SceneController")->get<SceneController>()->GameScene();
   Object* back = nullptr;
   for (int i = 0; i < 60 && back == nullptr; ++i) {
@@ -604,7 +606,7 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
     back = world.find_with_tag("Enemy");
   }
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(back->name, name);
   EXPECT_EQ(back->get<EnemyController>()->zone, zone);
   EXPECT_EQ(back->get<EnemyController>()->id, id);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory_store.hpp"
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -149,18 +151,18 @@ TEST(SquadRotationTest, AFallenTrooperIsReplacedThreeSecondsLater) {
   V::ghost = 0;
   first->get<PlayerController>()->TakeDamage(150);
   rig.frame();
-  EXPECT_EQ(V::status, "ReloadingPlayer");
+  EXPECT_EQ(V::status, battle_status::kReloadingPlayer);
   rig.run(2.98);
   EXPECT_TRUE(first);
   rig.run(0.03);
   EXPECT_FALSE(first);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::trooper, 1);
   EXPECT_EQ(V::life, 100);
   EXPECT_EQ(V::laser, 35);  // larger charges are kept
   EXPECT_EQ(V::rocket, 2);
   EXPECT_EQ(V::ghost, 1);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   ASSERT_NE(rig.player(), nullptr);
   EXPECT_EQ(rig.player()->name, "Trooper1");
   EXPECT_EQ(rig.world.find_all_with_tag("Player").size(), 1u);
@@ -212,10 +214,10 @@ TEST(SquadRotationTest, AReplayGivesBackWhatTheFarFaderFaded) {
   MeshRenderer& between = wall(rig, {15, 2, 20});
   fader->apply();
   ASSERT_FLOAT_EQ(between.fade, fader->faded_alpha);
-  V::status = "GameOver";
+  V::status = battle_status::kGameOver;
   rig.play_control->StatusPlaying();
   rig.frame(2);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   EXPECT_TRUE(fader->enabled) << "the far view is still the live one";
   EXPECT_EQ(between.fade, 1);
 }
@@ -235,7 +237,7 @@ TEST(SquadRotationTest, AReplayDrawsTheViewThePlayerWasIn) {
     ASSERT_TRUE(rig.popup->active_self());
     rig.play_control->StatusPlaying();
     rig.frame(2);
-    ASSERT_EQ(V::status, "Playing");
+    ASSERT_EQ(V::status, battle_status::kPlaying);
     EXPECT_EQ(V::livecamera, view);
     Object* eye = rig.player()->find_child("CloseCamera");
     for (Object* camera : {rig.far, eye}) {
@@ -260,7 +262,7 @@ TEST(BattleEndTest, TheLastFallShowsMissionFailure) {
   rig.run(0.25);
   rig.player()->get<PlayerController>()->TakeDamage(150);
   rig.frame();
-  EXPECT_EQ(V::status, "GameOver");
+  EXPECT_EQ(V::status, battle_status::kGameOver);
   rig.run(2.45);
   EXPECT_FALSE(rig.popup->active_self());
   rig.run(0.07);
@@ -274,7 +276,7 @@ TEST(BattleEndTest, TheLastFallShowsMissionFailure) {
   // Play again from the popup: the whole squad comes back.
   rig.play_control->StatusPlaying();
   rig.frame(2);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::squadstatus, (std::array<int, 3>{1, 1, 1}));
   EXPECT_FALSE(rig.popup->active_self());
   EXPECT_EQ(V::trooper, 0);
@@ -289,10 +291,10 @@ TEST(BattleEndTest, TheWinEndsInMissionCompleteAfterThirtyTwoSeconds) {
   rig.run(0.25);
   V::marinekilled = 100;
   rig.frame();
-  EXPECT_EQ(V::status, "GameOverWon");
+  EXPECT_EQ(V::status, battle_status::kGameOverWon);
   EXPECT_EQ(store.get_int("VX_Max3"), 100);
   rig.frame();
-  EXPECT_EQ(V::status, "GameOver");
+  EXPECT_EQ(V::status, battle_status::kGameOver);
   EXPECT_TRUE(rig.won->enabled);
   rig.run(2.52);
   EXPECT_EQ(rig.won->text, "Job well done Ryder!");

@@ -14,6 +14,7 @@
 #include "powerups/power_up_health.hpp"
 #include "powerups/power_up_laser.hpp"
 #include "powerups/power_up_rocket.hpp"
+#include "state/battle_status.hpp"
 #include "state/counts.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
@@ -125,10 +126,10 @@ TEST(PickupsTest, HealthPickupIsUsedUpEvenWhenItHealsNothing) {
     const char* status;
   };
   const Case cases[] = {
-      {"full health", 100, 1, "Playing"},
-      {"invulnerable", 40, 6, "Playing"},
-      {"battle won", 40, 1, "GameOverWon"},
-      {"battle over", 40, 1, "GameOver"},
+      {"full health", 100, 1, battle_status::kPlaying},
+      {"invulnerable", 40, 6, battle_status::kPlaying},
+      {"battle won", 40, 1, battle_status::kGameOverWon},
+      {"battle over", 40, 1, battle_status::kGameOver},
   };
   for (const Case& c : cases) {
     PickupRig rig;
@@ -157,7 +158,7 @@ TEST(PickupsTest, ChargesStopAtTheirLimit) {
 
 TEST(PickupsTest, ChargePickupsIgnoreTheBattleStatus) {
   PickupRig rig;
-  V::status = "GameOverWon";
+  V::status = battle_status::kGameOverWon;
   V::ghost = 0;
   rig.walk_to(rig.place(ghost_pickup()).position());
   EXPECT_EQ(V::ghost, 1);

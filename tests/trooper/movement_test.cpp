@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/log.hpp"
+#include "state/battle_status.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -268,7 +269,8 @@ TEST_F(MovementTest, NothingMovesUnlessPlayingOrWhileReloading) {
   rig.frame();
   ASSERT_TRUE(rig.anim->get_bool("IsWalking"));
   rig.world.input().set_key(Key::Left, false);
-  for (const char* status : {"Paused", "GameOver", "NotStarted", "PlayerDead"}) {
+  for (const char* status : {battle_status::kPaused, battle_status::kGameOver,
+                             battle_status::kNotStarted, battle_status::kPlayerDead}) {
     TheVariables::status = status;
     Vec3 before = rig.trooper->position();
     float heading = heading_of(*rig.trooper);
@@ -279,7 +281,7 @@ TEST_F(MovementTest, NothingMovesUnlessPlayingOrWhileReloading) {
     EXPECT_TRUE(rig.anim->get_bool("IsWalking")) << status;  // keeps its last value
     rig.world.input().set_key(Key::Up, false);
   }
-  TheVariables::status = "Playing";
+  TheVariables::status = battle_status::kPlaying;
   rig.frame();  // stands: not walking, so the reload may start
   rig.control->LoadGun();
   ASSERT_EQ(rig.control->playerstatus, 3);
