@@ -12,6 +12,7 @@
 #include "sim/lib/event_writer.hpp"
 #include "sim/lib/script_runner.hpp"
 #include "sim/lib/sim_store.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {
@@ -62,7 +63,7 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
   world.on_frame_part = [&] {
     if (TheVariables::status == last_status) return;
     last_status = TheVariables::status;
-    if (last_status == "GameOverWon" && won_at < 0) won_at = world.time().time;
+    if (last_status == battle_status::kGameOverWon && won_at < 0) won_at = world.time().time;
     events.emit("status", Json::object().add("value", Json::string(last_status)));
   };
 
@@ -83,7 +84,7 @@ int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& er
     if (soak && f % minute_frames == 0 && (f == minute_frames || f % (5 * minute_frames) == 0))
       err << "vantorix-sim: soak: resident memory after " << f / minute_frames << " min "
           << resident_kb() << " kB\n";
-    if (TheVariables::status == "Playing" && TheVariables::life < lowest_life)
+    if (TheVariables::status == battle_status::kPlaying && TheVariables::life < lowest_life)
       lowest_life = TheVariables::life;
     if (!soak && pilot.battles_ended() > 0) break;
   }
