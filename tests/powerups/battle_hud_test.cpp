@@ -3,7 +3,6 @@
 // and effects that outlive the trooper who started them.
 #include <gtest/gtest.h>
 
-#include "../battle/real_battle.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -12,6 +11,7 @@
 #include "powerups/power_ups.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/the_variables.hpp"
+#include "tests/battle/real_battle.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
