@@ -151,7 +151,6 @@ class PhysicsWorld {
 
  private:
   struct Impl;
-  World& world_;
   Impl* impl_;
 };
 
