@@ -36,8 +36,6 @@ Body* Collider::attached_body() const {
   return body_;
 }
 
-Vec3 Collider::world_center() const { return object().transform_point(center); }
-
 bool Collider::participating() const {
   return enabled && !object().destroy_pending() && object().active_in_hierarchy();
 }
