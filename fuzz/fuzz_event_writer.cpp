@@ -11,7 +11,7 @@
 #include "fuzz/json_check.hpp"
 #include "platform/log.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
+#include "script/event_writer.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
-#include "sim/lib/script.hpp"
+#include "script/script.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vx::fuzz::silence_log();

@@ -82,7 +82,6 @@ class Behaviour : public Component {
 
   // Starts a timed sequence; it runs until its first wait at once.
   void start_sequence(Sequence sequence);
-  void stop_all_sequences();
   int running_sequences() const;
 
   bool awakened() const { return awakened_; }

@@ -8,8 +8,6 @@ namespace vx {
 
 const char* log_level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::debug:
-      return "debug";
     case LogLevel::info:
       return "info";
     case LogLevel::warning:
@@ -36,11 +34,6 @@ Sink& current_sink() {
   return sink;
 }
 
-LogLevel& min_level() {
-  static LogLevel level = LogLevel::info;
-  return level;
-}
-
 }  // namespace
 
 Sink set_sink(Sink sink) {
@@ -49,12 +42,7 @@ Sink set_sink(Sink sink) {
   return old;
 }
 
-void set_min_level(LogLevel level) { min_level() = level; }
-
-void write(LogLevel level, std::string_view text) {
-  if (level < min_level()) return;
-  current_sink()(level, text);
-}
+void write(LogLevel level, std::string_view text) { current_sink()(level, text); }
 
 }  // namespace log
 }  // namespace vx

@@ -43,7 +43,6 @@ class Collider : public Component {
  public:
   // The body on the same object or the nearest ancestor, if any.
   Body* attached_body() const;
-  Vec3 world_center() const;
   // Whether it takes part in physics now (enabled, active, not being removed).
   bool participating() const;
   // World-space bounds of the shape as it stands now.
@@ -151,7 +150,6 @@ class PhysicsWorld {
 
  private:
   struct Impl;
-  World& world_;
   Impl* impl_;
 };
 

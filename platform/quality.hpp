@@ -24,7 +24,6 @@ class QualitySettings {
   int count() const { return static_cast<int>(levels_.size()); }
   const QualityLevel& current() const { return levels_[static_cast<std::size_t>(level_)]; }
   const std::vector<QualityLevel>& levels() const { return levels_; }
-  void set_levels(std::vector<QualityLevel> levels);
 
   // Clamped to the ladder. `apply_expensive` tells the renderer to apply
   // costly changes (anti-aliasing) at once rather than at its next reset.

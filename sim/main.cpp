@@ -1,12 +1,12 @@
 // vantorix-sim: the whole game headless, driven by a script; see
-// sim/lib/script.hpp for the commands and sim/lib/json.hpp for the output.
+// script/script.hpp for the commands and script/json.hpp for the output.
 #include <iostream>
 
 #include "platform/utf8_text.hpp"
+#include "script/script.hpp"
+#include "script/script_file.hpp"
+#include "script/script_runner.hpp"
 #include "sim/lib/autopilot_run.hpp"
-#include "sim/lib/script.hpp"
-#include "sim/lib/script_file.hpp"
-#include "sim/lib/script_runner.hpp"
 #include "sim/lib/sim_options.hpp"
 #include "sim/lib/simulator.hpp"
 

@@ -5,8 +5,6 @@
 
 namespace vx {
 
-int clamp_count(int value) { return std::clamp(value, 0, kMaxCount); }
-
 int add_to_count(int count, int amount) {
   const std::int64_t sum = static_cast<std::int64_t>(count) + amount;
   return static_cast<int>(std::clamp<std::int64_t>(sum, 0, kMaxCount));

@@ -9,9 +9,6 @@ namespace vx {
 
 inline constexpr int kMaxCount = 999;
 
-// `value` brought into 0..kMaxCount.
-int clamp_count(int value);
-
 // `count` + `amount`, saturating at 0 and kMaxCount.
 int add_to_count(int count, int amount);
 

@@ -1,9 +1,9 @@
 #include "app/client/script_player.hpp"
 
-#include "sim/lib/event_writer.hpp"
-#include "sim/lib/script.hpp"
-#include "sim/lib/script_file.hpp"
-#include "sim/lib/script_runner.hpp"
+#include "script/event_writer.hpp"
+#include "script/script.hpp"
+#include "script/script_file.hpp"
+#include "script/script_runner.hpp"
 
 namespace vx::client {
 

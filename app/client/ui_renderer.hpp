@@ -58,7 +58,6 @@ class UiRenderer {
   void quad(Rect px, Rect uv, Color c, Mode mode);
   void rect(Rect ref, Color c);
   void image(const Image& img, Color tint);
-  void sprite_in(const std::string& name, Rect ref, Color c);
   void radial(Rect px, Rect uv, Color c, Mode mode, float amount);
   void text(const std::string& content, float size, bool bold, int align, Rect ref, Color c);
   void thumbstick(const Thumbstick& stick);

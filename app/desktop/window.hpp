@@ -38,10 +38,7 @@ class Window {
   float pixel_ratio() const;
   void swap() { SDL_GL_SwapWindow(window_); }
   bool es() const { return es_; }
-  // "offscreen" when rendering without a display, for tests.
-  const char* video_driver() const { return SDL_GetCurrentVideoDriver(); }
   std::string renderer_name() const;
-  SDL_Window* sdl() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;

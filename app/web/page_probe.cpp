@@ -10,7 +10,7 @@
 #include "app/web/web_app.hpp"
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
-#include "sim/lib/expression.hpp"
+#include "script/expression.hpp"
 
 namespace vx::web {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "sim/lib/script_text.hpp"
+#include "script/script_text.hpp"
 
 namespace vx::sim {
 

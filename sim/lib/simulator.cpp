@@ -6,8 +6,8 @@
 #include "platform/log.hpp"
 #include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
-#include "sim/lib/script_runner.hpp"
+#include "script/event_writer.hpp"
+#include "script/script_runner.hpp"
 #include "sim/lib/sim_store.hpp"
 #include "state/the_variables.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "content/application.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/record_fields.hpp"
+#include "script/record_fields.hpp"
 #include "state/the_variables.hpp"
 #include "tests/battle/recording_store.hpp"
 

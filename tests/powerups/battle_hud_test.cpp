@@ -3,7 +3,6 @@
 // and effects that outlive the trooper who started them.
 #include <gtest/gtest.h>
 
-#include "../battle/real_battle.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -14,6 +13,7 @@
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "state/trooper_status.hpp"
+#include "tests/battle/real_battle.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {

@@ -1,12 +1,12 @@
 // Expressions and conditions of scripts, on a small world.
-#include "sim/lib/expression.hpp"
+#include "script/expression.hpp"
 
 #include <gtest/gtest.h>
 
 #include "platform/memory_store.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/condition.hpp"
+#include "script/condition.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {

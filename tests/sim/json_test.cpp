@@ -1,6 +1,6 @@
 // The output's text form: one spelling per number, so that runs compare
 // byte for byte.
-#include "sim/lib/json.hpp"
+#include "script/json.hpp"
 
 #include <gtest/gtest.h>
 

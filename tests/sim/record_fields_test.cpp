@@ -1,6 +1,6 @@
 // The reflection table of the global record: every field, readable and
 // writable from script text.
-#include "sim/lib/record_fields.hpp"
+#include "script/record_fields.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The runner on a small world of its own: how commands spend frames, what
 // they do to input and controls, and when the script stops.
-#include "sim/lib/script_runner.hpp"
+#include "script/script_runner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
+#include "script/event_writer.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {

@@ -1,5 +1,5 @@
 // Reading scripts: every command, comments, and mistakes reported by line.
-#include "sim/lib/script.hpp"
+#include "script/script.hpp"
 
 #include <gtest/gtest.h>
 

@@ -76,10 +76,10 @@ TEST_F(DesktopInput, ScriptKeysAreHandledAsTheKeyboardsAre) {
   for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
     const auto key = static_cast<Key>(k);
     if (key == Key::F11 || key == Key::F12) continue;
-    EXPECT_EQ(mapper.script_key(key, true), FrontAction::none) << key_name(key);
-    EXPECT_TRUE(world.input().key(key)) << key_name(key);
+    EXPECT_EQ(mapper.script_key(key, true), FrontAction::none) << k;
+    EXPECT_TRUE(world.input().key(key)) << k;
     mapper.script_key(key, false);
-    EXPECT_FALSE(world.input().key(key)) << key_name(key);
+    EXPECT_FALSE(world.input().key(key)) << k;
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/client/script_player.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/script_runner.hpp"
+#include "script/script_runner.hpp"
 
 namespace vx::desktop {
 namespace {

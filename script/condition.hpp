@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "sim/lib/expression.hpp"
-#include "sim/lib/json.hpp"
+#include "script/expression.hpp"
+#include "script/json.hpp"
 
 namespace vx {
 class World;

@@ -1,4 +1,4 @@
-#include "sim/lib/script_file.hpp"
+#include "script/script_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

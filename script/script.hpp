@@ -17,9 +17,9 @@
 
 #include "platform/input.hpp"
 #include "platform/math.hpp"
-#include "sim/lib/condition.hpp"
-#include "sim/lib/expression.hpp"
-#include "sim/lib/record_fields.hpp"
+#include "script/condition.hpp"
+#include "script/expression.hpp"
+#include "script/record_fields.hpp"
 
 namespace vx::sim {
 

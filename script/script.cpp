@@ -1,6 +1,6 @@
-#include "sim/lib/script.hpp"
+#include "script/script.hpp"
 
-#include "sim/lib/script_text.hpp"
+#include "script/script_text.hpp"
 
 namespace vx::sim {
 namespace {

@@ -1,11 +1,11 @@
-#include "sim/lib/expression.hpp"
+#include "script/expression.hpp"
 
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/object_dump.hpp"
-#include "sim/lib/record_fields.hpp"
-#include "sim/lib/script_text.hpp"
+#include "script/object_dump.hpp"
+#include "script/record_fields.hpp"
+#include "script/script_text.hpp"
 
 namespace vx::sim {
 namespace {

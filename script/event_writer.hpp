@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/log.hpp"
-#include "sim/lib/json.hpp"
+#include "script/json.hpp"
 
 namespace vx {
 class World;

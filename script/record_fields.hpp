@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "sim/lib/json.hpp"
+#include "script/json.hpp"
 
 namespace vx::sim {
 

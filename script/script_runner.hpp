@@ -21,7 +21,7 @@
 #include <functional>
 #include <string>
 
-#include "sim/lib/script.hpp"
+#include "script/script.hpp"
 
 namespace vx {
 class World;

@@ -1,4 +1,4 @@
-#include "sim/lib/json.hpp"
+#include "script/json.hpp"
 
 #include <cmath>
 #include <cstdio>

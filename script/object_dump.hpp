@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/lib/json.hpp"
+#include "script/json.hpp"
 
 namespace vx {
 class World;

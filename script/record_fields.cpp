@@ -1,9 +1,9 @@
-#include "sim/lib/record_fields.hpp"
+#include "script/record_fields.hpp"
 
 #include <cmath>
 #include <limits>
 
-#include "sim/lib/script_text.hpp"
+#include "script/script_text.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {

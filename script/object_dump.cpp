@@ -1,4 +1,4 @@
-#include "sim/lib/object_dump.hpp"
+#include "script/object_dump.hpp"
 
 #include "platform/object.hpp"
 #include "platform/store.hpp"

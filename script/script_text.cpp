@@ -1,4 +1,4 @@
-#include "sim/lib/script_text.hpp"
+#include "script/script_text.hpp"
 
 #include <cerrno>
 #include <charconv>

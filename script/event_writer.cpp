@@ -1,4 +1,4 @@
-#include "sim/lib/event_writer.hpp"
+#include "script/event_writer.hpp"
 
 #include <string>
 

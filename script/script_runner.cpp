@@ -1,4 +1,4 @@
-#include "sim/lib/script_runner.hpp"
+#include "script/script_runner.hpp"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
-#include "sim/lib/object_dump.hpp"
+#include "script/event_writer.hpp"
+#include "script/object_dump.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {
