@@ -11,7 +11,7 @@
 #include "platform/world.hpp"
 #include "script/event_writer.hpp"
 #include "script/script_runner.hpp"
-#include "sim/lib/sim_store.hpp"
+#include "sim/lib/run_setup.hpp"
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
@@ -36,24 +36,15 @@ int troopers_fallen() {
 
 int run_autopilot(const SimOptions& options, std::ostream& out, std::ostream& err) {
   reset_the_variables();
-  std::string message;
-  log::Sink previous = log::set_sink([](LogLevel, std::string_view) {});
-  std::unique_ptr<Store> store = open_sim_store(options.store_path, &message);
-  log::set_sink(std::move(previous));
-  if (!message.empty()) err << "vantorix-sim: " << message << "\n";
+  std::unique_ptr<Store> store = open_run_store(options, err);
+  if (!store) return kExitFailed;
 
   const bool soak = options.autopilot == "soak";
   World world(options.seed);
   world.desktop_platform = options.profile == "desktop";
   EventWriter events(world, out);
   events.listen();
-  events.emit("start",
-              Json::object()
-                  .add("seed", Json::integer(static_cast<std::int64_t>(options.seed)))
-                  .add("fps", Json::integer(options.fps))
-                  .add("profile", Json::string(options.profile))
-                  .add("store", Json::string(options.store_path.empty() ? "memory" : "file"))
-                  .add("autopilot", Json::string(options.autopilot)));
+  emit_start(events, options);
   start_application(world, *store);
 
   // The status is watched after every part of a frame, as for a script.

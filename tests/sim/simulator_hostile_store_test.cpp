@@ -24,6 +24,7 @@
 #include "platform/store.hpp"
 #include "state/the_variables.hpp"
 #include "tests/app/store_files.hpp"
+#include "tests/sim/run_sim.hpp"
 #include "tests/state/store_test_support.hpp"
 
 namespace vx::sim {
@@ -380,6 +381,20 @@ TEST_P(HostileStoreTest, NoCrashAClearMessageTheBytesKeptAndTheGamePlays) {
       break;
     }
   }
+}
+
+// The autopilot's runs open the store the same way: another program's
+// database is refused there too, untouched, rather than played on.
+TEST(HostileStoreAutopilotTest, AnotherProgramsDatabaseIsRefusedUntouched) {
+  testing::TempDir dir;
+  const std::string path = dir.file("theirs.db");
+  database("CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT);")(path);
+  const std::string bytes = read_file(path);
+  const testing::SimRun run = testing::run_sim_with(dir, "--autopilot --minutes 1 --store " + path);
+  EXPECT_EQ(run.exit, 1) << run.err;
+  EXPECT_NE(run.err.find("another program"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(read_file(path), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileStoreTest, ::testing::ValuesIn(hostile_cases()),
