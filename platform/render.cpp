@@ -40,12 +40,18 @@ bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
 
 }  // namespace
 
+void SceneryFader::attached() { world().add_fader(*this); }
+
+SceneryFader::~SceneryFader() { world().remove_fader(*this); }
+
 void SceneryFader::apply() {
   Object* t = target.get();
   if (t == nullptr || !enabled) return;
   Vec3 from = object().position();
   Vec3 to = t->position() + Vec3{0, 1, 0};
-  std::vector<Ref<MeshRenderer>> now;
+  // Both lists keep their room, so fading allocates nothing once warm.
+  std::vector<Ref<MeshRenderer>>& now = fading_;
+  now.clear();
   for (Object* o : world().objects()) {
     if (!o->active_in_hierarchy()) continue;
     auto* r = o->get<MeshRenderer>();
@@ -61,7 +67,7 @@ void SceneryFader::apply() {
     bool still = std::any_of(now.begin(), now.end(), [&](auto& n) { return n.get() == r; });
     if (!still) r->fade = 1;
   }
-  faded_ = std::move(now);
+  faded_.swap(now);
 }
 
 void SceneryFader::restore_faded() {

@@ -58,19 +58,25 @@ class MeshRenderer : public Component {
   bool cloak_with_parent = false;
 };
 
-// Fades scenery that stands between its camera and the trooper.
+// Fades scenery that stands between its camera and the trooper. The world
+// applies every enabled fader at the end of each frame, so a headless run
+// fades exactly as a drawn one.
 class SceneryFader : public Component {
  public:
+  ~SceneryFader() override;
   ObjectRef target;  // what must stay visible
   float faded_alpha = 0.3f;
   // Fades every fadeable renderer crossing the line from this camera to the
-  // target; others return to opaque. The renderer calls it each frame while
-  // the fader is enabled.
+  // target; others return to opaque.
   void apply();
   void restore_faded();
 
+ protected:
+  void attached() override;
+
  private:
   std::vector<Ref<MeshRenderer>> faded_;
+  std::vector<Ref<MeshRenderer>> fading_;  // this round's, kept for its room
 };
 
 // The shield visual: switched on or off with an animated transition.
