@@ -150,6 +150,15 @@ void GameController::update() {
   }
 }
 
+void GameController::RequestPause(PauseRequest request) {
+  std::string& status = TheVariables::status;
+  if (status == "Playing") {
+    status = "Pausing";
+  } else if (status == "Paused" && request == PauseRequest::toggle) {
+    status = "Resuming";
+  }
+}
+
 void GameController::PauseGame() {
   show_small_map(false);
   world().set_time_scale(0);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/game_controller.hpp"
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
@@ -145,7 +146,11 @@ void FrontInput::release_everything() {
 
 void FrontInput::focus_lost() {
   release_everything();
-  if (TheVariables::status == "Playing") TheVariables::status = "Pausing";
+  // The battle controller alone decides what a pause means; outside a
+  // battle there is nothing to pause.
+  if (Object* brain = world_.find("GameController"))
+    if (auto* battle = brain->get<GameController>())
+      battle->RequestPause(GameController::PauseRequest::pause_only);
 }
 
 }  // namespace vx::client

@@ -200,6 +200,35 @@ TEST(StateMachineTest, EveryTransitionWithWhatItDoes) {
   }
 }
 
+// The pause button and a lost focus ask the same controller operation; it
+// alone says what a pause means in each status: only a battle in play
+// pauses, and only the button resumes a paused one.
+TEST(StateMachineTest, APauseRequestMeansWhatTheControllerSaysInEveryStatus) {
+  using Request = GameController::PauseRequest;
+  const char* const statuses[] = {
+      "NotStarted", "Starting", "Playing",       "Pausing",         "Paused",      "Resuming",
+      "Loading",    "Loading2", "PlayerDead",    "ReloadingPlayer", "GameOverWon", "GameOver",
+      "Reload",     "Reload2",  "QuitingPaused", "QuitingOver",     "Saved"};
+  BattleRig rig;
+  rig.open();
+  for (const char* status : statuses) {
+    const std::string from = status;
+    const std::string toggled = from == "Playing"  ? "Pausing"
+                                : from == "Paused" ? "Resuming"
+                                                   : from;
+    const std::string held = from == "Playing" ? "Pausing" : from;
+    V::status = from;
+    rig.controller->RequestPause(Request::toggle);
+    EXPECT_EQ(V::status, toggled) << "the pause button in " << from;
+    V::status = from;
+    rig.controller->RequestPause(Request::pause_only);
+    EXPECT_EQ(V::status, held) << "a lost focus in " << from;
+    V::status = from;
+    rig.pause_button->PausingGame();
+    EXPECT_EQ(V::status, toggled) << "the pause button's tap in " << from;
+  }
+}
+
 TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
   for (int third : {2, 99}) {
     BattleRig rig;
