@@ -10,6 +10,7 @@
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -80,13 +81,13 @@ void GameController::start() {
   controlsOverlay = Ref<TouchControls>(
       overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
   if (TouchControls* overlay = controlsOverlay.get()) {
-    bool right_shoots = V::shotside == "R";
-    MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");
-    ShootThumbStick = overlay->thumbstick(right_shoots ? "RightThumbStick" : "LeftThumbStick");
-    if (MoveThumbStick == nullptr || ShootThumbStick == nullptr)
+    const ThumbstickRoles roles = thumbstick_roles(V::shotside);
+    MoveThumbStick = overlay->thumbstick(roles.move);
+    ShootThumbStick = overlay->thumbstick(roles.shoot);
+    if (!MoveThumbStick || !ShootThumbStick)
       log::warning("the touch overlay lacks a thumbstick; its size is left alone");
-    set_active(ActionsLeft, !right_shoots);
-    set_active(ActionsRight, right_shoots);
+    set_active(ActionsLeft, !roles.right_shoots);
+    set_active(ActionsRight, roles.right_shoots);
   }
 
   startkillcount = V::marinekilled;
@@ -234,8 +235,8 @@ void GameController::clear_won_texts() {
 
 void GameController::size_thumbsticks() {
   if (!controlsOverlay) return;
-  if (MoveThumbStick != nullptr) MoveThumbStick->set_background_size(550, 550);
-  if (ShootThumbStick != nullptr) ShootThumbStick->set_background_size(200, 200);
+  if (Thumbstick* move = MoveThumbStick.get()) move->set_background_size(550, 550);
+  if (Thumbstick* shoot = ShootThumbStick.get()) shoot->set_background_size(200, 200);
 }
 
 void GameController::close_start_zone() {

@@ -52,8 +52,8 @@ class GameController : public Behaviour {
 
   // --- Set at run time ----------------------------------------------------
   ObjectRef trooper;
-  Thumbstick* MoveThumbStick = nullptr;
-  Thumbstick* ShootThumbStick = nullptr;
+  ThumbstickRef MoveThumbStick;
+  ThumbstickRef ShootThumbStick;
   Ref<TouchControls> controlsOverlay;
   Ref<AudioSource> gameaudio;
   Ref<Text> text;

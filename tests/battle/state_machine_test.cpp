@@ -368,7 +368,7 @@ TEST(StateMachineTest, AMissingOverlayOrMissingSticksAreSkipped) {
     rig.open(false);
     rig.actions_left->set_active(true);
     rig.run(0.5);
-    EXPECT_EQ(rig.controller->MoveThumbStick, nullptr);
+    EXPECT_EQ(rig.controller->MoveThumbStick.get(), nullptr);
     EXPECT_TRUE(rig.actions_left->active_self());  // both groups keep their state
     EXPECT_TRUE(rig.actions_right->active_self());
     EXPECT_EQ(V::status, "Playing");
