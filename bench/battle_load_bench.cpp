@@ -15,6 +15,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Longer than the load needs to fill the field.
 constexpr int kMostFramesToFill = 60 * 30;
+// The frames the desktop figure is usually taken over; much longer and the
+// trooper wins the battle, after which there is nothing left to play.
+constexpr int kMeasuredFrames = 900;
 
 void BM_DesktopBattleLoadFrame(benchmark::State& state) {
   reset_the_variables();
@@ -38,7 +41,7 @@ void BM_DesktopBattleLoadFrame(benchmark::State& state) {
   state.counters["drovaks"] = load.drovaks();
   reset_the_variables();
 }
-BENCHMARK(BM_DesktopBattleLoadFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DesktopBattleLoadFrame)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 }  // namespace
 }  // namespace vx::bench

@@ -40,6 +40,10 @@ bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
 
 }  // namespace
 
+void MeshRenderer::attached() { world().add_renderer(*this); }
+
+MeshRenderer::~MeshRenderer() { world().remove_renderer(*this); }
+
 void SceneryFader::attached() { world().add_fader(*this); }
 
 SceneryFader::~SceneryFader() { world().remove_fader(*this); }
@@ -52,10 +56,10 @@ void SceneryFader::apply() {
   // Both lists keep their room, so fading allocates nothing once warm.
   std::vector<Ref<MeshRenderer>>& now = fading_;
   now.clear();
-  for (Object* o : world().objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    auto* r = o->get<MeshRenderer>();
-    if (r == nullptr || !r->fadeable) continue;
+  for (MeshRenderer* r : world().renderers()) {
+    // Only an object's first renderer counts as its scenery.
+    if (!r->fadeable || !r->object().active_in_hierarchy() || r->object().get<MeshRenderer>() != r)
+      continue;
     if (segment_hits(*r, from, to)) {
       r->fade = faded_alpha;
       now.emplace_back(r);

@@ -3,6 +3,7 @@
 // with their material, and the two camera-side effects the game drives (the
 // scenery fader and the shield effect).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ struct Material {
 
 class MeshRenderer : public Component {
  public:
+  ~MeshRenderer() override;
   enum class Mesh : std::uint8_t { box, sphere, capsule, cylinder, cone, plane };
   Mesh mesh = Mesh::box;
   Vec3 offset{};       // local
@@ -56,6 +58,13 @@ class MeshRenderer : public Component {
   // renderer above it while that one wears one (the cloak), so a figure of
   // many coloured parts fades as a whole.
   bool cloak_with_parent = false;
+
+ protected:
+  void attached() override;
+
+ private:
+  friend class World;
+  std::size_t world_slot_ = 0;  // its place in the world's list of renderers
 };
 
 // Fades scenery that stands between its camera and the trooper. The world

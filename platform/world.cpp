@@ -321,6 +321,20 @@ void World::remove_fader(SceneryFader& fader) {
   faders_.erase(std::remove(faders_.begin(), faders_.end(), &fader), faders_.end());
 }
 
+void World::add_renderer(MeshRenderer& renderer) {
+  renderer.world_slot_ = renderers_.size();
+  renderers_.push_back(&renderer);
+}
+
+void World::remove_renderer(MeshRenderer& renderer) {
+  // The last one takes the leaving one's place: pooled shots and blasts
+  // come and go all battle long.
+  MeshRenderer* last = renderers_.back();
+  renderers_[renderer.world_slot_] = last;
+  last->world_slot_ = renderer.world_slot_;
+  renderers_.pop_back();
+}
+
 void World::run_starts() {
   // Behaviours made by start hooks start in the same pass.
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {

@@ -36,6 +36,7 @@ class PhysicsWorld;
 class Navigation;
 class UiSystem;
 class SceneryFader;
+class MeshRenderer;
 
 class World {
  public:
@@ -121,9 +122,14 @@ class World {
   std::function<void()> on_frame_part;
 
   // --- Camera effects ------------------------------------------------------
-  // A scenery fader joins when it is added to an object and leaves with it.
+  // Scenery faders and mesh renderers join when they are added to an object
+  // and leave with it. The faders look through the renderers (in no
+  // particular order) rather than through every object.
   void add_fader(SceneryFader& fader);
   void remove_fader(SceneryFader& fader);
+  void add_renderer(MeshRenderer& renderer);
+  void remove_renderer(MeshRenderer& renderer);
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
 
   // --- Scheduling (used by behaviours) -----------------------------------
   void schedule_call(Behaviour& behaviour, int operation, double seconds);
@@ -197,6 +203,7 @@ class World {
   std::vector<Behaviour*> to_awaken_;
   std::vector<Object*> pending_destroy_;
   std::vector<SceneryFader*> faders_;  // in the order they joined
+  std::vector<MeshRenderer*> renderers_;
   std::vector<Object*> flushing_roots_, flushing_order_, flushing_stack_;
   bool flushing_ = false;
   int building_depth_ = 0;

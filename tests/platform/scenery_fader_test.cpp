@@ -2,6 +2,8 @@
 // what stands between a camera and its trooper exactly as a drawn one does.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/object.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
@@ -70,6 +72,27 @@ TEST(SceneryFaderTest, AFaderLeavesTheFrameWithItsObject) {
   s.world.destroy(s.camera);
   s.world.step(kFrame);  // must not reach the destroyed fader
   EXPECT_FLOAT_EQ(s.wall_mesh.fade, 0.3f) << "the other camera's fader still works";
+}
+
+TEST(SceneryFaderTest, RenderersThatComeAndGoLeaveTheOthersFadeable) {
+  FaderScene s;
+  std::vector<Object*> shots;
+  for (int i = 0; i < 5; ++i) {
+    Object& shot = s.world.create("Shot");
+    shot.add<MeshRenderer>();
+    shots.push_back(&shot);
+  }
+  Object& near_wall = s.world.create("NearWall");
+  near_wall.local_position = {0, 1, -8};
+  auto& near_mesh = near_wall.add<MeshRenderer>();
+  near_mesh.size = {4, 3, 1};
+  near_mesh.fadeable = true;
+  // The first renderers made leave: the later ones take their places.
+  s.world.destroy(s.wall);
+  s.world.destroy(*shots[0]);
+  s.world.step(kFrame);
+  EXPECT_FLOAT_EQ(near_mesh.fade, s.fader.faded_alpha);
+  EXPECT_EQ(s.world.renderers().size(), 5u);
 }
 
 }  // namespace
