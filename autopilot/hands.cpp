@@ -15,17 +15,14 @@ void Hands::before_frame() {
   finger_down_ = false;
 }
 
-Thumbstick* Hands::stick(bool left) const {
-  for (Object* o : world_.objects()) {
-    auto* overlay = o->get<TouchControls>();
-    if (overlay != nullptr && o->active_in_hierarchy() && !o->destroy_pending())
-      return overlay->thumbstick(left ? "LeftThumbStick" : "RightThumbStick");
-  }
-  return nullptr;
+ThumbstickRef Hands::stick(bool left) const {
+  TouchControls* overlay = world_.ui().overlay();
+  if (overlay == nullptr || overlay->object().destroy_pending()) return {};
+  return overlay->thumbstick(left ? "LeftThumbStick" : "RightThumbStick");
 }
 
 void Hands::hold(bool left, Vec2 value) {
-  Thumbstick* s = stick(left);
+  Thumbstick* s = stick(left).get();
   if (s == nullptr) return;
   if (value.x == 0 && value.y == 0) {
     if (!s->hidden()) s->release();

@@ -11,7 +11,7 @@
 
 namespace vx {
 class World;
-class Thumbstick;
+class ThumbstickRef;
 }  // namespace vx
 
 namespace vx::autopilot {
@@ -40,7 +40,7 @@ class Hands {
   const std::map<std::string, int, std::less<>>& taps() const { return taps_; }
 
  private:
-  Thumbstick* stick(bool left) const;
+  ThumbstickRef stick(bool left) const;
   void hold(bool left, Vec2 value);
 
   World& world_;

@@ -11,6 +11,7 @@
 #include "scenes/scene_controller.hpp"
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -151,13 +152,13 @@ void GameController::start() {
   controlsOverlay = Ref<TouchControls>(
       overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
   if (TouchControls* overlay = controlsOverlay.get()) {
-    bool right_shoots = V::shotside == "R";
-    MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");
-    ShootThumbStick = overlay->thumbstick(right_shoots ? "RightThumbStick" : "LeftThumbStick");
-    if (MoveThumbStick == nullptr || ShootThumbStick == nullptr)
+    const ThumbstickRoles roles = thumbstick_roles(V::shotside);
+    MoveThumbStick = overlay->thumbstick(roles.move);
+    ShootThumbStick = overlay->thumbstick(roles.shoot);
+    if (!MoveThumbStick || !ShootThumbStick)
       log::warning("the touch overlay lacks a thumbstick; its size is left alone");
-    set_active(ActionsLeft, !right_shoots);
-    set_active(ActionsRight, right_shoots);
+    set_active(ActionsLeft, !roles.right_shoots);
+    set_active(ActionsRight, roles.right_shoots);
   }
 
   startkillcount = V::marinekilled;
@@ -180,6 +181,15 @@ void GameController::update() {
     Livecamera11();
   } else if (V::livecamera == 22) {
     Livecamera22();
+  }
+}
+
+void GameController::RequestPause(PauseRequest request) {
+  std::string& status = TheVariables::status;
+  if (status == battle_status::kPlaying) {
+    status = battle_status::kPausing;
+  } else if (status == battle_status::kPaused && request == PauseRequest::toggle) {
+    status = battle_status::kResuming;
   }
 }
 
@@ -258,8 +268,8 @@ void GameController::clear_won_texts() {
 
 void GameController::size_thumbsticks() {
   if (!controlsOverlay) return;
-  if (MoveThumbStick != nullptr) MoveThumbStick->set_background_size(550, 550);
-  if (ShootThumbStick != nullptr) ShootThumbStick->set_background_size(200, 200);
+  if (Thumbstick* move = MoveThumbStick.get()) move->set_background_size(550, 550);
+  if (Thumbstick* shoot = ShootThumbStick.get()) shoot->set_background_size(200, 200);
 }
 
 void GameController::close_start_zone() {

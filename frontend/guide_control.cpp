@@ -4,6 +4,7 @@
 #include "platform/world.hpp"
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace vx {
 namespace {
@@ -69,11 +70,13 @@ void GuideControl::start() { start_sequence(Reveal()); }
 Sequence GuideControl::Reveal() {
   co_await wait(1);
   enable(Leftimg, true);
-  fill(Lefticon, Lefttxt1, Lefttxt2, TheVariables::shotside == "R" ? kMove : kShoot);
+  fill(Lefticon, Lefttxt1, Lefttxt2,
+       thumbstick_roles(TheVariables::shotside).right_shoots ? kMove : kShoot);
   co_await wait(2);
   enable(Leftimg, false);
   enable(Rightimg, true);
-  fill(Righticon, Righttxt1, Righttxt2, TheVariables::shotside == "R" ? kShoot : kMove);
+  fill(Righticon, Righttxt1, Righttxt2,
+       thumbstick_roles(TheVariables::shotside).right_shoots ? kShoot : kMove);
   co_await wait(2);
   enable(Rightimg, false);
   // The keyboard hint only where a keyboard is at hand.

@@ -15,10 +15,12 @@
 #include "fuzz/fuzz_support.hpp"
 #include "fuzz/store_text.hpp"
 #include "platform/touch_controls.hpp"
+#include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace {
 
@@ -61,15 +63,12 @@ std::vector<StickMove> stick_moves(std::string_view text) {
 }
 
 void apply(World& world, const StickMove& m) {
-  for (Object* o : world.objects()) {
-    auto* overlay = o->get<TouchControls>();
-    if (overlay == nullptr || !o->active_in_hierarchy()) continue;
-    // The shooting side decides which stick moves and which fires.
-    const bool left = m.move == (TheVariables::shotside == "R");
-    if (Thumbstick* stick = overlay->thumbstick(left ? "LeftThumbStick" : "RightThumbStick"))
-      stick->hold(m.position);
-    return;
-  }
+  TouchControls* overlay = world.ui().overlay();
+  if (overlay == nullptr) return;
+  // The shooting side decides which stick moves and which fires.
+  const ThumbstickRoles roles = thumbstick_roles(TheVariables::shotside);
+  if (Thumbstick* stick = overlay->thumbstick(m.move ? roles.move : roles.shoot).get())
+    stick->hold(m.position);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 //   5. delayed calls and sequences whose time has come, in the order they fell due
 //   6. objects marked for destruction are removed (and a requested engine
 //      scene replaces everything)
-// The front end draws after step() returns. With a fixed frame time and a
+//   7. the enabled scenery faders fade what stands between their camera and
+//      its target, from where everything ended up
+// The front end draws after step() returns and only reads the scene. With a fixed frame time and a
 // seed a run is a pure function of its input.
 
 #include <cstdint>
@@ -33,6 +35,8 @@ class Store;
 class PhysicsWorld;
 class Navigation;
 class UiSystem;
+class SceneryFader;
+class MeshRenderer;
 
 class World {
  public:
@@ -117,6 +121,16 @@ class World {
   // a value that is set and consumed within one frame; set by the front end.
   std::function<void()> on_frame_part;
 
+  // --- Camera effects ------------------------------------------------------
+  // Scenery faders and mesh renderers join when they are added to an object
+  // and leave with it. The faders look through the renderers (in no
+  // particular order) rather than through every object.
+  void add_fader(SceneryFader& fader);
+  void remove_fader(SceneryFader& fader);
+  void add_renderer(MeshRenderer& renderer);
+  void remove_renderer(MeshRenderer& renderer);
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+
   // --- Scheduling (used by behaviours) -----------------------------------
   void schedule_call(Behaviour& behaviour, int operation, double seconds);
   void cancel_calls(const Behaviour& behaviour, int operation);  // -1: all
@@ -172,6 +186,7 @@ class World {
     if (on_frame_part) on_frame_part();
   }
   void flush_destroyed();
+  void fade_scenery();
   void mark_for_destruction(Object& object);
   void destroy_all_now();
   void build_scene(const std::string& name);
@@ -187,6 +202,8 @@ class World {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> to_awaken_;
   std::vector<Object*> pending_destroy_;
+  std::vector<SceneryFader*> faders_;  // in the order they joined
+  std::vector<MeshRenderer*> renderers_;
   std::vector<Object*> flushing_roots_, flushing_order_, flushing_stack_;
   bool flushing_ = false;
   int building_depth_ = 0;

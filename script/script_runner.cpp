@@ -11,6 +11,7 @@
 #include "script/event_writer.hpp"
 #include "script/object_dump.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace vx::sim {
 namespace {
@@ -207,24 +208,18 @@ void ScriptRunner::open_screen(const Command& c) {
 }
 
 void ScriptRunner::move_stick(const Command& c) {
-  TouchControls* overlay = nullptr;
-  for (Object* o : world_.objects())
-    if (auto* tc = o->get<TouchControls>(); tc != nullptr && o->active_in_hierarchy()) {
-      overlay = tc;
-      break;
-    }
+  TouchControls* overlay = world_.ui().overlay();
   if (overlay == nullptr) {
     log::warning("stick " + c.name + ": no touch-controls overlay is shown; nothing happens");
     return;
   }
   // The shooting side decides which stick moves and which fires.
-  const bool right_fires = TheVariables::shotside == "R";
-  const bool left = (c.name == "move") == right_fires;
-  const char* stick_name = left ? "LeftThumbStick" : "RightThumbStick";
-  Thumbstick* stick = overlay->thumbstick(stick_name);
+  const ThumbstickRoles roles = thumbstick_roles(TheVariables::shotside);
+  const std::string_view stick_name = c.name == "move" ? roles.move : roles.shoot;
+  Thumbstick* stick = overlay->thumbstick(stick_name).get();
   if (stick == nullptr) {
-    log::warning(std::string("stick ") + c.name + ": the overlay has no " + stick_name +
-                 "; nothing happens");
+    log::warning(std::string("stick ") + c.name + ": the overlay has no " +
+                 std::string(stick_name) + "; nothing happens");
     return;
   }
   if (c.on) {

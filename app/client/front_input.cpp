@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "battle/game_controller.hpp"
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace vx::client {
 namespace {
@@ -42,12 +44,6 @@ std::vector<const char*> button_operations(GamepadButton button) {
   return {};
 }
 
-TouchControls* overlay(World& world) {
-  for (Object* o : world.objects())
-    if (auto* tc = o->get<TouchControls>(); tc != nullptr && o->active_in_hierarchy()) return tc;
-  return nullptr;
-}
-
 }  // namespace
 
 void FrontInput::key(Key key, bool down) { world_.input().set_key(key, down); }
@@ -58,9 +54,8 @@ void FrontInput::mouse_button(Vec2 p, bool down) {
   mouse_down_ = down;
   if (down) {
     // Outside the thumbsticks' halves and off the controls the button fires.
-    bool on_stick = false;
-    if (TouchControls* tc = overlay(world_))
-      for (const Thumbstick& s : tc->sticks) on_stick = on_stick || s.area.contains(p);
+    const TouchControls* tc = world_.ui().overlay();
+    const bool on_stick = tc != nullptr && tc->covers(p);
     mouse_fires_ = !on_stick && world_.ui().control_at(p) == nullptr;
   } else {
     mouse_fires_ = false;
@@ -103,15 +98,14 @@ void FrontInput::gamepad_button(GamepadButton button) {
 void FrontInput::gamepad_sticks(Vec2 left, Vec2 right, float trigger) {
   trigger_fires_ = trigger > 0.5f;
   update_fire();
-  TouchControls* tc = overlay(world_);
+  TouchControls* tc = world_.ui().overlay();
   if (tc == nullptr) return;
   // The left stick always moves, whichever screen side the player chose.
-  const bool right_handed = TheVariables::shotside == "R";
-  const char* names[2] = {right_handed ? "LeftThumbStick" : "RightThumbStick",
-                          right_handed ? "RightThumbStick" : "LeftThumbStick"};
+  const ThumbstickRoles roles = thumbstick_roles(TheVariables::shotside);
+  const ThumbstickRef sticks[2] = {tc->thumbstick(roles.move), tc->thumbstick(roles.shoot)};
   const Vec2 values[2] = {left, right};
   for (int i = 0; i < 2; ++i) {
-    Thumbstick* stick = tc->thumbstick(names[i]);
+    Thumbstick* stick = sticks[i].get();
     if (stick == nullptr || stick->finger() >= 0) continue;  // a finger holds it
     if (values[i].length() > kStickDeadZone) {
       stick->hold(values[i]);
@@ -126,7 +120,7 @@ void FrontInput::gamepad_sticks(Vec2 left, Vec2 right, float trigger) {
 void FrontInput::gamepad_lost() {
   trigger_fires_ = false;
   update_fire();
-  if (TouchControls* tc = overlay(world_))
+  if (TouchControls* tc = world_.ui().overlay())
     for (int i = 0; i < 2; ++i)
       if (holding_[i]) {
         tc->release_all();
@@ -146,8 +140,11 @@ void FrontInput::release_everything() {
 
 void FrontInput::focus_lost() {
   release_everything();
-  if (TheVariables::status == battle_status::kPlaying)
-    TheVariables::status = battle_status::kPausing;
+  // The battle controller alone decides what a pause means; outside a
+  // battle there is nothing to pause.
+  if (Object* brain = world_.find("GameController"))
+    if (auto* battle = brain->get<GameController>())
+      battle->RequestPause(GameController::PauseRequest::pause_only);
 }
 
 }  // namespace vx::client

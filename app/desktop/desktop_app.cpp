@@ -19,13 +19,13 @@
 #include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
 #include "app/desktop/autopilot_handover.hpp"
-#include "app/desktop/battle_bench.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
 #include "autopilot/autopilot.hpp"
+#include "bench/load/battle_load.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
@@ -46,7 +46,7 @@ struct DesktopApp::Parts {
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
-  std::unique_ptr<BattleBench> bench;
+  std::unique_ptr<bench::BattleLoad> bench;
   std::unique_ptr<client::ScriptPlayer> script;
   std::unique_ptr<autopilot::Autopilot> pilot;  // until a person takes over
   client::SceneFrame frame;
@@ -229,7 +229,7 @@ bool DesktopApp::start(std::string& error) {
         [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
   start_application(*p.world, *p.store);
-  if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
+  if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())
     p.pilot = std::make_unique<autopilot::Autopilot>(
         *p.world, options_.autopilot == "soak" ? autopilot::Mode::soak : autopilot::Mode::play,

@@ -73,8 +73,8 @@ TEST_F(BattleScreenTest, OpensWithEverythingTheBattleLooksUp) {
   EXPECT_TRUE(control->gunPoint_W && control->gunPoint_S && control->shield && control->playercam);
   EXPECT_TRUE(control->bulletpooler && control->laserpooler && control->rocketpooler);
   EXPECT_TRUE(control->lasertxt && control->rockettxt && control->healthSlider);
-  EXPECT_NE(control->MoveThumbStick, nullptr);
-  EXPECT_NE(control->ShootThumbStick, nullptr);
+  EXPECT_NE(control->MoveThumbStick.get(), nullptr);
+  EXPECT_NE(control->ShootThumbStick.get(), nullptr);
   EXPECT_EQ(world.find_with_tag("shield"), nullptr);  // shown only by the shield power-up
 
   Object* pooler = world.find_with_tag("pooler");

@@ -197,12 +197,17 @@ TEST(CameraViewTest, EachRequestEnablesOnlyTheLiveViewAndSizesTheSticks) {
     const std::uint32_t clicks = rig.effects->one_shot_count();
 
     V::livecamera = c.request;
+    // The fade as the frame's hooks left it, before the frame fades anew
+    // from the entering view, whose line of sight may cross the wall too.
+    float given_back = 0;
+    rig.world.on_frame_part = [&] { given_back = wall.fade; };
     rig.frame();
+    rig.world.on_frame_part = nullptr;
     EXPECT_EQ(V::livecamera, c.view);
     expect_parts(rig.far, c.view == 1, "far");
     expect_parts(near, c.view == 2, "close");
     if (live != (c.view == 1 ? rig.far : near)) {
-      EXPECT_FLOAT_EQ(wall.fade, 1) << "the leaving view gives back what it faded";
+      EXPECT_FLOAT_EQ(given_back, 1) << "the leaving view gives back what it faded";
     }
     EXPECT_EQ(rig.controller->MoveThumbStick->background_size, (Vec2{550, 550}));
     EXPECT_EQ(rig.controller->ShootThumbStick->background_size, (Vec2{200, 200}));

@@ -216,10 +216,21 @@ TEST(SquadRotationTest, AReplayGivesBackWhatTheFarFaderFaded) {
   ASSERT_FLOAT_EQ(between.fade, fader->faded_alpha);
   V::status = battle_status::kGameOver;
   rig.play_control->StatusPlaying();
+  // The fade as the replay left it, before the frame fades anew for the
+  // new trooper, who stands where the old one stood.
+  float given_back = 0;
+  bool replayed = false;
+  rig.world.on_frame_part = [&] {
+    if (V::status != "Starting" || replayed) return;
+    replayed = true;
+    given_back = between.fade;
+  };
   rig.frame(2);
+  rig.world.on_frame_part = nullptr;
   ASSERT_EQ(V::status, battle_status::kPlaying);
   EXPECT_TRUE(fader->enabled) << "the far view is still the live one";
-  EXPECT_EQ(between.fade, 1);
+  EXPECT_EQ(given_back, 1);
+  EXPECT_FLOAT_EQ(between.fade, fader->faded_alpha) << "and fades again for the new trooper";
 }
 
 // A replay from the end-of-battle popup: the lost battle's popup in the far

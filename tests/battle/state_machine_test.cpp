@@ -216,6 +216,35 @@ TEST(StateMachineTest, EveryTransitionWithWhatItDoes) {
   }
 }
 
+// The pause button and a lost focus ask the same controller operation; it
+// alone says what a pause means in each status: only a battle in play
+// pauses, and only the button resumes a paused one.
+TEST(StateMachineTest, APauseRequestMeansWhatTheControllerSaysInEveryStatus) {
+  using Request = GameController::PauseRequest;
+  const char* const statuses[] = {
+      "NotStarted", "Starting", "Playing",       "Pausing",         "Paused",      "Resuming",
+      "Loading",    "Loading2", "PlayerDead",    "ReloadingPlayer", "GameOverWon", "GameOver",
+      "Reload",     "Reload2",  "QuitingPaused", "QuitingOver",     "Saved"};
+  BattleRig rig;
+  rig.open();
+  for (const char* status : statuses) {
+    const std::string from = status;
+    const std::string toggled = from == "Playing"  ? "Pausing"
+                                : from == "Paused" ? "Resuming"
+                                                   : from;
+    const std::string held = from == "Playing" ? "Pausing" : from;
+    V::status = from;
+    rig.controller->RequestPause(Request::toggle);
+    EXPECT_EQ(V::status, toggled) << "the pause button in " << from;
+    V::status = from;
+    rig.controller->RequestPause(Request::pause_only);
+    EXPECT_EQ(V::status, held) << "a lost focus in " << from;
+    V::status = from;
+    rig.pause_button->PausingGame();
+    EXPECT_EQ(V::status, toggled) << "the pause button's tap in " << from;
+  }
+}
+
 TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
   for (int third : {2, 99}) {
     BattleRig rig;
@@ -358,7 +387,7 @@ TEST(StateMachineTest, AMissingOverlayOrMissingSticksAreSkipped) {
     rig.open(false);
     rig.actions_left->set_active(true);
     rig.run(0.5);
-    EXPECT_EQ(rig.controller->MoveThumbStick, nullptr);
+    EXPECT_EQ(rig.controller->MoveThumbStick.get(), nullptr);
     EXPECT_TRUE(rig.actions_left->active_self());  // both groups keep their state
     EXPECT_TRUE(rig.actions_right->active_self());
     EXPECT_EQ(V::status, battle_status::kPlaying);

@@ -155,8 +155,8 @@ TEST_F(MovementTest, TheShootingSideChoosesTheTroopersSticks) {
     bool right = std::string(side) == "R";
     Thumbstick* move = r.stick(right ? "LeftThumbStick" : "RightThumbStick");
     Thumbstick* shoot = r.stick(right ? "RightThumbStick" : "LeftThumbStick");
-    EXPECT_EQ(r.control->MoveThumbStick, move) << side;
-    EXPECT_EQ(r.control->ShootThumbStick, shoot) << side;
+    EXPECT_EQ(r.control->MoveThumbStick.get(), move) << side;
+    EXPECT_EQ(r.control->ShootThumbStick.get(), shoot) << side;
     // The movement stick pushed right walks toward -x; the shooting stick
     // held alone leaves the trooper in place.
     Vec3 before = r.trooper->position();
@@ -314,7 +314,7 @@ TEST(MissingControlsTest, ATrooperWithoutItsSticksRunsOnKeysAndFire1) {
     if (!c.overlay) rig.world.destroy(*rig.overlay_object);
     TheVariables::livecamera = 1;
     rig.make_trooper();
-    EXPECT_EQ(rig.control->ShootThumbStick, nullptr);
+    EXPECT_EQ(rig.control->ShootThumbStick.get(), nullptr);
     rig.world.input().set_key(Key::Left, true);
     rig.world.input().set_fire_source(true);
     Vec3 before = rig.trooper->position();

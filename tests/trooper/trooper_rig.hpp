@@ -152,7 +152,7 @@ struct TrooperRig {
     if (settle) frame();
   }
 
-  Thumbstick* stick(const char* name) { return overlay->thumbstick(name); }
+  Thumbstick* stick(const char* name) { return overlay->thumbstick(name).get(); }
   void frame(int count = 1) {
     for (int i = 0; i < count; ++i) world.step(kFrame);
   }

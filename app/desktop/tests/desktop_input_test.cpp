@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/input_mapper.hpp"
+#include "battle/game_controller.hpp"
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
@@ -123,6 +124,7 @@ TEST_F(DesktopInput, TouchesAreFingersAfterTheMouse) {
 }
 
 TEST_F(DesktopInput, LosingTheFocusPausesOnlyABattleInPlay) {
+  world.create("GameController").add<GameController>();  // a battle is on
   SDL_Event lost{};
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
