@@ -40,9 +40,14 @@ class Auto_Quality_FPS : public Behaviour {
   void SaveCurrentQualitySettings();
   void StayOnTheMostUsedQualitySettings();
   Sequence LetsCheckFPS();
+  // Measures afresh from the initial delay on, after the player handed the
+  // level back to the watcher ("Auto").
+  void watch_again();
 
  private:
   void say(const std::string& line) const;
+  void begin_watching();
+  void stand_down();
 };
 
 }  // namespace vx
