@@ -7,6 +7,7 @@
 #include "platform/audio.hpp"
 #include "platform/input.hpp"
 #include "platform/object.hpp"
+#include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
 #include "quality/auto_quality_fps.hpp"
 #include "state/settings_store.hpp"
@@ -72,7 +73,19 @@ void SettingsPanel::open(ObjectRef cover, Ref<AudioSource> sound) {
     }
     ++shown;
   }
+  // The box shrinks to the rows shown and stays centred.
+  if (Object* first = rows[0].get())
+    if (Object* box = first->parent())
+      if (auto* w = box->get<Widget>()) {
+        const float width = w->offset_max.x - w->offset_min.x;
+        const float height =
+            first_row_y + row_pitch * static_cast<float>(shown - 1) + bottom_margin;
+        w->place({0.5f, 0.5f}, {width, height});
+      }
   if (Object* c = cover_.get()) c->set_active(false);
+  // The sticks let go: the shade takes every press while the panel is up.
+  for (Object* o : world().objects())
+    if (auto* overlay = o->get<TouchControls>()) overlay->release_all();
   drag_row_ = -1;
   select(music);
   show_values();

@@ -33,11 +33,13 @@ class SettingsPanel : public Behaviour {
   std::array<Ref<Text>, kRowCount> values;     // the value shown on each row (none on "Back")
   std::array<Ref<Slider>, kRowCount> sliders;  // the sliders of the four ranged rows
   Color row_color{0.1f, 0.13f, 0.2f, 0.9f};
-  Color selected_color{0.75f, 0.45f, 0.1f, 0.95f};
-  // Where the offered rows are stacked, in the panel's own coordinates: a
-  // row the device does not offer leaves no gap.
+  Color selected_color{0.25f, 0.34f, 0.52f, 0.95f};
+  // Where the offered rows are stacked, in the coordinates of the box that
+  // holds them: a row the device does not offer leaves no gap, and the box
+  // ends `bottom_margin` below the last row's centre.
   float first_row_y = 120;
   float row_pitch = 58;
+  float bottom_margin = 50;
 
   void update() override;
   const Operations& operations() const override;
