@@ -21,8 +21,9 @@ void Auto_Quality_FPS::say(const std::string& line) const {
 }
 
 void Auto_Quality_FPS::start() {
-  // A level the player chose is kept for the whole run. Said whatever
-  // ShowDebugLog says: it explains why the level never changes.
+  // A level the player chose (on the command line or the settings panel) is
+  // kept until the player hands it back. Said whatever ShowDebugLog says: it
+  // explains why the level no longer changes.
   if (world().quality().fixed()) {
     stand_down();
     return;

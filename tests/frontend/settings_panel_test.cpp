@@ -15,6 +15,7 @@
 #include "quality/auto_quality_fps.hpp"
 #include "scenes/scene_controller.hpp"
 #include "state/the_variables.hpp"
+#include "trooper/player_controller.hpp"
 
 namespace vx {
 namespace {
@@ -259,6 +260,17 @@ TEST_F(SettingsPanelTest, TheBattleEndPopupOffersNoSettings) {
   TheVariables::status = "GameOver";
   world.step(kFrame);
   EXPECT_EQ(world.find("PopupSettingsBtn"), nullptr);
+}
+
+TEST_F(SettingsPanelTest, AHitOnTheTrooperAsksForAVibrationAndHealingDoesNot) {
+  into_paused_battle();
+  auto* trooper = world.find_with_tag("Player")->get<PlayerController>();
+  ASSERT_NE(trooper, nullptr);
+  const std::uint32_t before = world.settings().vibration_requests();
+  trooper->TakeDamage(5);
+  EXPECT_EQ(world.settings().vibration_requests(), before + 1);
+  trooper->TakeDamage(-5);
+  EXPECT_EQ(world.settings().vibration_requests(), before + 1);
 }
 
 }  // namespace

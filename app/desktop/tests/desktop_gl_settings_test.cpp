@@ -86,5 +86,26 @@ TEST(DesktopSettings, ThePanelIsDrawnOverTheMainMenu) {
   EXPECT_GT(distance(empty, orange), 0.3f) << "90 of 100 leaves the end unfilled";
 }
 
+TEST(DesktopSettings, TheWindowFollowsTheFullscreenChoice) {
+  const std::string dir = output_path("settings-fullscreen");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string script = dir + "/fullscreen.vxs";
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(
+        "wait 1.3\npress SettingsBtn\npress FullscreenUpBtn\nframes 2\n"
+        "press FullscreenDownBtn\nframes 2\n",
+        f);
+    std::fclose(f);
+  }
+  const ProgramResult run = run_program(offscreen_env(dir), "--script '" + script + "'");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const std::size_t on = run.output.find("window: fullscreen");
+  ASSERT_NE(on, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("window: windowed", on), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace vx::desktop::testing
