@@ -28,8 +28,8 @@ void refuse(const std::string& key, const std::string& why) {
   log::warning("store: " + key + " " + why + "; the default is used");
 }
 
-// The stored value when the key holds one of the wanted type, else nothing
-// (said in the log unless the key is simply missing).
+// Whether the key holds a value of the wanted type; a value of another type
+// is said in the log, a missing key is not.
 bool typed(const Store& store, const std::string& key, StoreType wanted) {
   if (!store.has(key)) return false;
   const StoreType type = store.type_of(key);
@@ -51,8 +51,7 @@ std::optional<float> stored_float(const Store& store, const std::string& key, fl
                                   float high) {
   if (!typed(store, key, StoreType::float_value)) return std::nullopt;
   const float v = store.get_float(key);
-  // Written so that a NaN fails too.
-  if (v >= low && v <= high) return v;
+  if (v >= low && v <= high) return v;  // a NaN fails both comparisons
   refuse(key, "holds " + format_float(v) + ", outside " + format_float(low) + " to " +
                   format_float(high));
   return std::nullopt;
