@@ -11,6 +11,7 @@
 #include "platform/world.hpp"
 #include "quality/auto_quality_fps.hpp"
 #include "state/settings_store.hpp"
+#include "state/the_variables.hpp"
 
 namespace vx {
 namespace {
@@ -61,6 +62,7 @@ bool SettingsPanel::offered(int row) {
 void SettingsPanel::open(ObjectRef cover, Ref<AudioSource> sound) {
   cover_ = cover;
   sound_ = sound;
+  opened_with_status_ = TheVariables::status;
   int shown = 0;
   for (int row = 0; row < kRowCount; ++row) {
     Object* o = rows[static_cast<std::size_t>(row)].get();
@@ -95,10 +97,14 @@ void SettingsPanel::open(ObjectRef cover, Ref<AudioSource> sound) {
 void SettingsPanel::Back() {
   if (!object().active_self()) return;
   click();
+  close();
+  if (Object* c = cover_.get()) c->set_active(true);
+}
+
+void SettingsPanel::close() {
   object().set_active(false);
   world().destroy(object());
   drag_row_ = -1;
-  if (Object* c = cover_.get()) c->set_active(true);
 }
 
 void SettingsPanel::MusicDown() { step(music, -1); }
@@ -213,6 +219,13 @@ void SettingsPanel::set_from_slider(int row, float fraction) {
 }
 
 void SettingsPanel::update() {
+  // The battle moved on under the panel (a resume from elsewhere): the
+  // screen is no longer the one it opened over, so it goes, leaving the
+  // popup as the battle controller set it.
+  if (TheVariables::status != opened_with_status_) {
+    close();
+    return;
+  }
   const Input& in = world().input();
   if (in.key_pressed(Key::Escape)) {
     Back();

@@ -15,6 +15,7 @@
 // drag on a slider sets its value; the buttons beside each row step it.
 
 #include <array>
+#include <string>
 
 #include "platform/audio.hpp"
 #include "platform/behaviour.hpp"
@@ -71,9 +72,11 @@ class SettingsPanel : public Behaviour {
   void move_selection(int direction);
   void show_values();
   void click();
+  void close();
 
   ObjectRef cover_;
   Ref<AudioSource> sound_;
+  std::string opened_with_status_;
   int selected_ = music;
   int drag_row_ = -1;  // the slider a finger holds, or -1
   int drag_finger_ = -1;

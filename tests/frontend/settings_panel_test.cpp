@@ -273,5 +273,19 @@ TEST_F(SettingsPanelTest, AHitOnTheTrooperAsksForAVibrationAndHealingDoesNot) {
   EXPECT_EQ(world.settings().vibration_requests(), before + 1);
 }
 
+TEST_F(SettingsPanelTest, ABattleResumedFromElsewhereTakesThePanelAwayAndKeepsThePopupHidden) {
+  into_paused_battle();
+  Object* popup = world.find("Popup");
+  tap("PopupSettingsBtn");
+  world.step(kFrame);
+  ASSERT_NE(panel(), nullptr);
+  // A lost window focus or a script may press the pause button meanwhile.
+  world.find("PauseBtn")->get<Button>()->click();
+  run(0.1);
+  EXPECT_EQ(TheVariables::status, "Playing");
+  EXPECT_EQ(panel(), nullptr);
+  EXPECT_FALSE(popup->active_self());
+}
+
 }  // namespace
 }  // namespace vx
