@@ -9,6 +9,7 @@
 #include "platform/object.hpp"
 #include "platform/prefab.hpp"
 #include "platform/world.hpp"
+#include "state/settings_store.hpp"
 
 namespace vx {
 namespace {
@@ -32,8 +33,10 @@ constexpr RowLook kRows[] = {
     {"Effects", "Effects", "EffectsDown", "EffectsUp", 0, 100},
     {"Quality", "Picture quality", "QualityDown", "QualityUp"},
     {"Fullscreen", "Fullscreen", "FullscreenFlip", "FullscreenFlip"},
-    {"DeadZone", "Stick dead zone", "DeadZoneDown", "DeadZoneUp", 0.05f, 0.4f},
-    {"Sensitivity", "Shooting sensitivity", "SensitivityDown", "SensitivityUp", 0.5f, 2.0f},
+    {"DeadZone", "Stick dead zone", "DeadZoneDown", "DeadZoneUp", settings::kMinDeadZone,
+     settings::kMaxDeadZone},
+    {"Sensitivity", "Shooting sensitivity", "SensitivityDown", "SensitivityUp",
+     settings::kMinSensitivity, settings::kMaxSensitivity},
     {"Vibration", "Vibration on hits", "VibrationFlip", "VibrationFlip"},
 };
 

@@ -18,12 +18,14 @@ namespace {
 
 // Steps of the ranged rows, in whole units of what they count: volume in
 // percent, dead zone in hundredths, sensitivity in tenths.
+constexpr int rounded(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
+
 constexpr int kVolumeStep = 5;
 constexpr int kDeadZoneStep = 5;
-constexpr int kMinDeadZone = 5, kMaxDeadZone = 40;        // hundredths
-constexpr int kMinSensitivity = 5, kMaxSensitivity = 20;  // tenths
-
-int rounded(float v) { return static_cast<int>(v >= 0 ? v + 0.5f : v - 0.5f); }
+constexpr int kMinDeadZone = rounded(settings::kMinDeadZone * 100);
+constexpr int kMaxDeadZone = rounded(settings::kMaxDeadZone * 100);
+constexpr int kMinSensitivity = rounded(settings::kMinSensitivity * 10);
+constexpr int kMaxSensitivity = rounded(settings::kMaxSensitivity * 10);
 
 // "0.15" for 15 hundredths: a plain decimal number, two places.
 std::string hundredths_text(int h) {
