@@ -12,9 +12,11 @@
 #include "content/pooler.hpp"
 #include "content/powerup_hud.hpp"
 #include "content/quick_guide.hpp"
+#include "content/settings_panel.hpp"
 #include "content/troopers.hpp"
 #include "content/ui_kit.hpp"
 #include "content/zones.hpp"
+#include "frontend/stick_tuning.hpp"
 #include "platform/audio.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
@@ -85,6 +87,7 @@ void build_popups(Object& canvas, GameController& controller) {
   leave.object().add<BacktoTroopers>();
   leave.bind(leave.object(), "BacktoTroopers", "GoingToTroopers");
   controller.popup = ObjectRef(popup);
+  add_popup_settings_control(canvas, popup);
 
   Object& leaving = ui::panel(canvas, "LeavingPanel", {0.5f, 0.5f}, {420, 140}, {}, kPanel);
   ui::text(leaving, "LeavingTxt", "Leaving the battle...", {0.5f, 0.5f}, {400, 60}, {}, 32);
@@ -99,6 +102,7 @@ void build_popups(Object& canvas, GameController& controller) {
 void build_touch_controls(Object& root) {
   Object& overlay = root.world().create("TouchControls", &root);
   auto& sticks = overlay.add<TouchControls>();
+  overlay.add<StickTuning>();
   sticks.add_stick(std::string(kLeftThumbStick), {0, 0, kReferenceWidth / 2, kReferenceHeight});
   sticks.add_stick(std::string(kRightThumbStick),
                    {kReferenceWidth / 2, 0, kReferenceWidth / 2, kReferenceHeight});
@@ -111,6 +115,7 @@ void build(Object& root) {
   Object& brain = w.create("GameController", &root);
   auto& music = brain.add<AudioSource>();
   music.clip = "battle_theme";
+  music.group = AudioGroup::music;
   music.loop = true;
   auto& controller = brain.add<GameController>();
   controller.troopers = trooper_templates();

@@ -64,6 +64,7 @@ void build(Object& root) {
   Object& director = w.create("IntroController", &root);
   auto& music = director.add<AudioSource>();
   music.clip = "intro_music";
+  music.group = AudioGroup::music;
   music.loop = true;
   auto& intro = director.add<IntroController>();
   intro.storytxt = Ref<Text>(story);

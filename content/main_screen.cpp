@@ -2,6 +2,7 @@
 
 #include "content/art/figures.hpp"
 #include "content/menu_figures.hpp"
+#include "content/settings_panel.hpp"
 #include "content/ui_kit.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
@@ -41,6 +42,7 @@ void build(Object& root) {
   Object& menu = w.create("MainController", &root);
   auto& theme = menu.add<AudioSource>();
   theme.clip = "main_theme";
+  theme.group = AudioGroup::music;
   theme.loop = true;
   auto& controller = menu.add<MainController>();
   controller.managescenes = ObjectRef(w.find("SceneController"));
@@ -86,6 +88,8 @@ void build(Object& root) {
   fresh.bind(menu, "MainController", "ResetGame");
   controller.popup = ObjectRef(popup);
   go.popup = ObjectRef(popup);
+
+  build_menu_settings_control(canvas);
 }
 
 }  // namespace

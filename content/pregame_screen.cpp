@@ -133,6 +133,7 @@ void build(Object& root) {
   Object& music = w.create("PreGameController", &root);
   auto& source = music.add<AudioSource>();
   source.clip = "pregame_music";
+  source.group = AudioGroup::music;
   source.loop = true;
   music.add<PreGameController>();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/component.hpp"
+#include "platform/player_settings.hpp"
 
 namespace vx {
 
@@ -17,6 +18,8 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
   bool play_on_awake = false;
+  // The mixer gain it plays under; the screens set it on their music.
+  AudioGroup group = AudioGroup::effects;
 
   void play();
   void play_clip(const std::string& one_shot_clip);  // plays over, clip unchanged

@@ -87,6 +87,8 @@ void Behaviour::start_sequence(Sequence sequence) {
   if (handle.done()) finish_sequence(id);
 }
 
+void Behaviour::stop_all_sequences() { sequences_.clear(); }
+
 int Behaviour::running_sequences() const { return static_cast<int>(sequences_.size()); }
 
 Sequence::Handle Behaviour::find_sequence(std::uint64_t id) const {

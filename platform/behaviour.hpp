@@ -82,6 +82,8 @@ class Behaviour : public Component {
 
   // Starts a timed sequence; it runs until its first wait at once.
   void start_sequence(Sequence sequence);
+  // Ends every sequence it runs, as if their object had gone.
+  void stop_all_sequences();
   int running_sequences() const;
 
   bool awakened() const { return awakened_; }

@@ -17,4 +17,10 @@ void QualitySettings::set_level(int level, bool apply_expensive) {
   if (apply_expensive) expensive_pending_ = true;
 }
 
+int QualitySettings::level_named(const std::string& level_name) const {
+  for (int i = 0; i < count(); ++i)
+    if (levels_[static_cast<std::size_t>(i)].name == level_name) return i;
+  return -1;
+}
+
 }  // namespace vx

@@ -39,6 +39,10 @@ class QualitySettings {
     fixed_ = true;
   }
   bool fixed() const { return fixed_; }
+  // Hands the level back to the behaviours that pick levels on their own.
+  void release_level() { fixed_ = false; }
+  // The level with this name, or -1.
+  int level_named(const std::string& level_name) const;
 
   bool expensive_pending() const { return expensive_pending_; }
   void clear_expensive_pending() { expensive_pending_ = false; }

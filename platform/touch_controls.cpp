@@ -8,8 +8,13 @@ namespace vx {
 
 void Thumbstick::hold(Vec2 value) {
   float len = value.length();
-  magnitude_ = std::min(len, 1.0f);
-  direction_ = len > 0 ? Vec2{value.x / len, value.y / len} : Vec2{};
+  if (len < dead_zone) {
+    magnitude_ = 0;
+    direction_ = {};
+  } else {
+    magnitude_ = std::min(len * sensitivity, 1.0f);
+    direction_ = len > 0 ? Vec2{value.x / len, value.y / len} : Vec2{};
+  }
   hidden_ = false;
 }
 

@@ -22,6 +22,11 @@ class Thumbstick {
   Rect area;  // where a finger may grab it, reference coordinates
   Vec2 background_size{200, 200};
   bool touch_area = true;
+  // The player's tuning: a push shorter than `dead_zone` reads as no push
+  // (the stick still shows), and the length is multiplied by `sensitivity`
+  // before the magnitude is clamped to 1.
+  float dead_zone = 0;
+  float sensitivity = 1;
 
   Vec2 direction() const { return direction_; }   // unit vector, x right, y up; zero when released
   float magnitude() const { return magnitude_; }  // 0 .. 1

@@ -24,6 +24,7 @@
 #include "platform/game_time.hpp"
 #include "platform/input.hpp"
 #include "platform/object.hpp"
+#include "platform/player_settings.hpp"
 #include "platform/prefab.hpp"
 #include "platform/quality.hpp"
 #include "platform/random.hpp"
@@ -96,6 +97,8 @@ class World {
   Navigation& navigation() { return *navigation_; }
   UiSystem& ui() { return *ui_; }
   QualitySettings& quality() { return quality_; }
+  PlayerSettings& settings() { return settings_; }
+  const PlayerSettings& settings() const { return settings_; }
   // The persistent store; the front end sets it before the first frame.
   Store& store();
   void set_store(Store* store) { store_ = store; }
@@ -224,6 +227,7 @@ class World {
   Random random_;
   Input input_;
   QualitySettings quality_;
+  PlayerSettings settings_;
   Store* store_ = nullptr;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<Navigation> navigation_;

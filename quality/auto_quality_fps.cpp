@@ -21,14 +21,30 @@ void Auto_Quality_FPS::say(const std::string& line) const {
 }
 
 void Auto_Quality_FPS::start() {
-  // A level the player chose is kept for the whole run. Said whatever
-  // ShowDebugLog says: it explains why the level never changes.
-  if (const QualitySettings& q = world().quality(); q.fixed()) {
-    log::info("Quality level (" + std::to_string(q.level()) +
-              ") chosen for this run: the frame-rate watcher stands down.");
-    enabled = false;
+  // A level the player chose (on the command line or the settings panel) is
+  // kept until the player hands it back. Said whatever ShowDebugLog says: it
+  // explains why the level no longer changes.
+  if (world().quality().fixed()) {
+    stand_down();
     return;
   }
+  begin_watching();
+}
+
+void Auto_Quality_FPS::stand_down() {
+  log::info("Quality level (" + std::to_string(world().quality().level()) +
+            ") chosen for this run: the frame-rate watcher stands down.");
+  enabled = false;
+}
+
+void Auto_Quality_FPS::watch_again() {
+  if (world().quality().fixed()) return;
+  stop_all_sequences();
+  enabled = true;
+  begin_watching();
+}
+
+void Auto_Quality_FPS::begin_watching() {
   OK_To_Start_Counting = false;
   ItsTimeToSkipFrames_ToLetTheNewQualityApply = false;
   CurrentFramesSkiped_AfterTheQualityHasChanged = 0;
@@ -52,6 +68,11 @@ Sequence Auto_Quality_FPS::LetsCheckFPS() {
 }
 
 void Auto_Quality_FPS::update() {
+  // The player may fix a level at any time, also while measuring is on.
+  if (world().quality().fixed()) {
+    stand_down();
+    return;
+  }
   if (!OK_To_Start_Counting) return;
   if (ItsTimeToSkipFrames_ToLetTheNewQualityApply) {
     ++CurrentFramesSkiped_AfterTheQualityHasChanged;

@@ -1,8 +1,8 @@
 #pragma once
 // Measures the frame rate, steps the render quality down when the game runs
 // too slowly and up when it runs fast enough, and after a set time settles
-// for good on the level it chose most often. When the player has fixed the
-// level for the run it stands down at once.
+// for good on the level it chose most often. When the player fixes a level
+// it stands down at once; "Auto" on the settings panel sets it watching again.
 
 #include <vector>
 
@@ -40,9 +40,14 @@ class Auto_Quality_FPS : public Behaviour {
   void SaveCurrentQualitySettings();
   void StayOnTheMostUsedQualitySettings();
   Sequence LetsCheckFPS();
+  // Measures afresh from the initial delay on, after the player handed the
+  // level back to the watcher ("Auto").
+  void watch_again();
 
  private:
   void say(const std::string& line) const;
+  void begin_watching();
+  void stand_down();
 };
 
 }  // namespace vx

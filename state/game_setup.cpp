@@ -9,6 +9,7 @@
 #include "state/battle_status.hpp"
 #include "state/counts.hpp"
 #include "state/list_codec.hpp"
+#include "state/settings_store.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -61,7 +62,10 @@ int read_count(const Store& store, const std::string& key) {
 
 }  // namespace
 
-void GameSetup::start() { LoadStore(); }
+void GameSetup::start() {
+  LoadStore();
+  settings::load(world());
+}
 
 void GameSetup::LoadStore() {
   Store& store = world().store();

@@ -14,6 +14,8 @@ void PlayerController::TakeDamage(int amount) {
       TheVariables::trooperstatus == trooper_status::kCannotBeHit)
     return;
   TheVariables::life -= amount;
+  // A phone that can vibrates on a hit; healing is a negative amount.
+  if (amount > 0) world().settings().request_vibration();
   if (TheVariables::life > 100) TheVariables::life = 100;
   if (Slider* slider = healthSlider.get())
     slider->set_value(static_cast<float>(TheVariables::life));

@@ -47,7 +47,8 @@ AudioMixer::Voice* AudioMixer::voice(std::uint64_t id) {
   return nullptr;
 }
 
-std::uint64_t AudioMixer::start(const std::string& name, float volume, bool loop) {
+std::uint64_t AudioMixer::start(const std::string& name, float volume, AudioGroup group,
+                                bool loop) {
   ClipPtr c = clip(name);  // made outside the voices' lock
   std::lock_guard<std::mutex> lock(voices_mutex_);
   if (voices_.size() >= kMaxVoices) {
@@ -62,6 +63,7 @@ std::uint64_t AudioMixer::start(const std::string& name, float volume, bool loop
   v.name = name;
   v.clip = std::move(c);
   v.volume = volume;
+  v.group = group;
   v.loop = loop;
   voices_.push_back(std::move(v));
   return voices_.back().id;
@@ -76,6 +78,11 @@ void AudioMixer::stop(std::uint64_t id) {
 }
 
 void AudioMixer::sync(const World& world) {
+  {
+    std::lock_guard<std::mutex> lock(voices_mutex_);
+    music_gain_ = world.settings().gain(AudioGroup::music);
+    effects_gain_ = world.settings().gain(AudioGroup::effects);
+  }
   for (auto& [ptr, state] : sources_) state.seen = false;
   for (const Object* o : world.objects()) {
     if (!o->active_in_hierarchy()) continue;
@@ -92,7 +99,7 @@ void AudioMixer::sync(const World& world) {
       stop(st.main_voice);
       st.main_voice = 0;
       if ((src->is_playing() || src->paused()) && !src->clip.empty())
-        st.main_voice = start(src->clip, src->volume, src->loop);
+        st.main_voice = start(src->clip, src->volume, src->group, src->loop);
     }
     if (!src->is_playing() && !src->paused()) {
       stop(st.main_voice);
@@ -101,7 +108,7 @@ void AudioMixer::sync(const World& world) {
     if (src->one_shot_count() != st.shots) {
       st.shots = src->one_shot_count();
       if (!src->one_shot().empty())
-        st.one_shots.push_back(start(src->one_shot(), src->volume, false));
+        st.one_shots.push_back(start(src->one_shot(), src->volume, src->group, false));
     }
     std::lock_guard<std::mutex> lock(voices_mutex_);
     if (Voice* v = voice(st.main_voice)) {
@@ -132,7 +139,8 @@ void AudioMixer::mix(float* out, int frames) {
   for (Voice& v : voices_) {
     if (v.paused || !v.clip || v.clip->samples.empty()) continue;
     const std::vector<float>& s = v.clip->samples;
-    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * kMasterVolume;
+    const float group_gain = v.group == AudioGroup::music ? music_gain_ : effects_gain_;
+    const float gain = std::clamp(v.volume, 0.0f, 1.0f) * group_gain * kMasterVolume;
     for (int f = 0; f < frames; ++f) {
       if (v.position >= s.size()) {
         if (!v.loop) break;
@@ -150,6 +158,11 @@ void AudioMixer::mix(float* out, int frames) {
                 voices_.end());
   // A soft limit instead of hard clipping when many sounds meet.
   for (int i = 0; i < frames * 2; ++i) out[i] = std::tanh(out[i]);
+}
+
+float AudioMixer::group_gain(AudioGroup group) const {
+  std::lock_guard<std::mutex> lock(voices_mutex_);
+  return group == AudioGroup::music ? music_gain_ : effects_gain_;
 }
 
 std::size_t AudioMixer::voice_count() const {

@@ -3,7 +3,9 @@
 // every source (a new play restarts its clip, a one-shot plays over it,
 // pause, stop, volume and fades follow the source) and the audio thread's
 // `mix` adds the voices into the device's stereo buffer. Clips come from
-// the synthesiser of content/audio and are kept once made.
+// the synthesiser of content/audio and are kept once made. Each voice plays
+// under its source's group (music or effects), whose gain `sync` takes from
+// the player's settings.
 
 #include <cstdint>
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "content/audio/synth.hpp"
+#include "platform/player_settings.hpp"
 #include "platform/ref.hpp"
 
 namespace vx {
@@ -38,6 +41,9 @@ class AudioMixer {
   // For a front end without threads, which spreads the work over frames.
   bool prepare_next();
 
+  // The gain the voices of a group play under now, 0 .. 1.
+  float group_gain(AudioGroup group) const;
+
   std::size_t voice_count() const;
   // Voices playing the named clip now.
   int playing(const std::string& clip) const;
@@ -52,6 +58,7 @@ class AudioMixer {
     ClipPtr clip;
     std::size_t position = 0;
     float volume = 1;
+    AudioGroup group = AudioGroup::effects;
     bool loop = false;
     bool paused = false;
   };
@@ -65,7 +72,7 @@ class AudioMixer {
   };
 
   ClipPtr clip(const std::string& name);
-  std::uint64_t start(const std::string& name, float volume, bool loop);
+  std::uint64_t start(const std::string& name, float volume, AudioGroup group, bool loop);
   void stop(std::uint64_t id);
   Voice* voice(std::uint64_t id);
 
@@ -74,6 +81,8 @@ class AudioMixer {
   std::map<std::string, ClipPtr, std::less<>> clips_;
   mutable std::mutex voices_mutex_;  // between sync and the audio thread
   std::vector<Voice> voices_;
+  float music_gain_ = 1;    // under voices_mutex_
+  float effects_gain_ = 1;  // under voices_mutex_
   std::uint64_t next_id_ = 1;
   std::unordered_map<const AudioSource*, SourceState> sources_;
   std::set<std::string> unknown_;

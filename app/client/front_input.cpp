@@ -1,5 +1,6 @@
 #include "app/client/front_input.hpp"
 
+#include <optional>
 #include <vector>
 
 #include "battle/game_controller.hpp"
@@ -44,6 +45,29 @@ std::vector<const char*> button_operations(GamepadButton button) {
   return {};
 }
 
+// While the settings panel is shown the pad walks its rows like the arrow
+// keys: the pad has no left and right on its cross, so the shoulders step
+// a value; A is Return, B and START close the panel.
+std::optional<Key> settings_key(GamepadButton button) {
+  switch (button) {
+    case GamepadButton::dpad_up:
+      return Key::Up;
+    case GamepadButton::dpad_down:
+      return Key::Down;
+    case GamepadButton::left_shoulder:
+      return Key::Left;
+    case GamepadButton::right_shoulder:
+      return Key::Right;
+    case GamepadButton::a:
+      return Key::Return;
+    case GamepadButton::b:
+    case GamepadButton::start:
+      return Key::Escape;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void FrontInput::key(Key key, bool down) { world_.input().set_key(key, down); }
@@ -84,6 +108,14 @@ void FrontInput::touch(std::int64_t id, Vec2 p, TouchPhase phase) {
 void FrontInput::update_fire() { world_.input().set_fire_source(mouse_fires_ || trigger_fires_); }
 
 void FrontInput::gamepad_button(GamepadButton button) {
+  if (world_.find("SettingsPanel") != nullptr) {
+    if (std::optional<Key> k = settings_key(button)) {
+      // Pressed for this frame, as a tapped key.
+      world_.input().set_key(*k, true);
+      world_.input().set_key(*k, false);
+    }
+    return;
+  }
   for (const char* op : button_operations(button))
     for (Object* o : world_.objects()) {
       if (!o->active_in_hierarchy()) continue;

@@ -48,7 +48,8 @@ class FrontInput {
   void gamepad_sticks(Vec2 left, Vec2 right, float trigger);
   // Presses the HUD control the button stands for, only where a finger
   // could press it: never one under a panel (the large map, a popup) that
-  // takes the taps over it.
+  // takes the taps over it. While the settings panel is shown the buttons
+  // walk it instead, as the arrow keys, Return and Escape do.
   void gamepad_button(GamepadButton button);
   // The gamepad went away: its sticks let go.
   void gamepad_lost();

@@ -53,7 +53,10 @@ struct DesktopApp::Parts {
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
   bool screenshot_wanted = false;  // F12 this frame: saved once it is drawn
-  int msaa = -1;                   // the samples in use; changes wait for an expensive reset
+  // The fullscreen choice of the settings panel last followed: the window
+  // changes only when the choice does, so F11 and --fullscreen still hold.
+  bool fullscreen_choice = false;
+  int msaa = -1;  // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -119,6 +122,7 @@ int DesktopApp::run() {
       p.script->after_frame();
       script_over = p.script->finished();
     }
+    follow_fullscreen_choice();
     p.audio.sync(*p.world);
     p.opener.reap();
     auto stepped = Clock::now();
@@ -215,6 +219,7 @@ bool DesktopApp::start(std::string& error) {
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
   p.world->address_opener = [&p](const std::string& address) { p.opener.open(address); };
+  p.world->settings().fullscreen_available = true;
   p.input = std::make_unique<InputMapper>(*p.world);
   // A level chosen on the command line holds for the run.
   if (options_.quality >= 0) p.world->quality().fix_level(options_.quality);
@@ -235,6 +240,14 @@ bool DesktopApp::start(std::string& error) {
         *p.world, options_.autopilot == "soak" ? autopilot::Mode::soak : autopilot::Mode::play,
         seed);
   return true;
+}
+
+void DesktopApp::follow_fullscreen_choice() {
+  Parts& p = *parts_;
+  const bool wanted = p.world->settings().fullscreen;
+  if (wanted == p.fullscreen_choice) return;
+  p.fullscreen_choice = wanted;
+  if (p.window.fullscreen() != wanted) act(FrontAction::toggle_fullscreen);
 }
 
 void DesktopApp::handle_events() {

@@ -28,6 +28,8 @@ class DesktopApp {
   bool start(std::string& error);
   // Hands the frame's events to the game.
   void handle_events();
+  // Follows the player's fullscreen choice when it changes.
+  void follow_fullscreen_choice();
   // What a front-end key asks of the window, from the keyboard or a script.
   void act(FrontAction action);
   void draw();

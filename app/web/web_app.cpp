@@ -63,6 +63,7 @@ void WebApp::begin_game() {
   if (!message.empty()) show_notice(message);
   world_ = std::make_unique<World>(static_cast<std::uint64_t>(std::time(nullptr)));
   world_->address_opener = [](const std::string& address) { open_address(address); };
+  world_->settings().vibration_available = WebVibration::available();
   input_ = std::make_unique<WebInput>(*world_, kCanvas);
   input_->set_canvas(css_w_, css_h_, width_, height_);
   // `?quality=N` keeps one render quality level for the whole run.
@@ -121,6 +122,7 @@ void WebApp::frame() {
   if (pilot_) pilot_->before_frame();
   world_->step(dt);
   audio_.sync(*world_);
+  vibration_.follow(world_->settings());
   if (const std::string notice = store_->take_notice(); !notice.empty()) show_notice(notice);
   view_.draw(*world_, width_, height_);
 }

@@ -12,6 +12,7 @@
 #include "app/web/local_storage.hpp"
 #include "app/web/web_audio.hpp"
 #include "app/web/web_input.hpp"
+#include "app/web/web_vibration.hpp"
 #include "autopilot/autopilot.hpp"
 #include "platform/world.hpp"
 
@@ -37,6 +38,7 @@ class WebApp {
   std::unique_ptr<World> world_;
   std::unique_ptr<WebInput> input_;
   WebAudio audio_;
+  WebVibration vibration_;
   client::GameView view_;
   std::unique_ptr<autopilot::Autopilot> pilot_;  // `?autopilot`: until a person takes over
   bool preparing_ = true;                        // making the sounds before the first screen

@@ -25,6 +25,10 @@ int Simulator::run(const Script& script) {
 
   World world(options_.seed);
   world.desktop_platform = options_.profile == "desktop";
+  // Scripts reach every row of the settings panel: fullscreen as on the
+  // desktop, vibration as on a phone.
+  world.settings().fullscreen_available = world.desktop_platform;
+  world.settings().vibration_available = !world.desktop_platform;
   EventWriter events(world, out_);
   events.listen();
   emit_start(events, options_);

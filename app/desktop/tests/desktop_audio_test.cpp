@@ -107,5 +107,44 @@ TEST_F(DesktopMixer, ManySoundsStayWithinRange) {
   for (float s : out) EXPECT_LE(std::fabs(s), 1.0f);
 }
 
+TEST_F(DesktopMixer, EachGroupPlaysUnderThePlayersVolumeAndZeroMutesIt) {
+  Object& other = world.create("Jingle");
+  AudioSource& effect = other.add<AudioSource>();
+  effect.clip = "battle_theme";
+  effect.loop = true;
+  src.clip = "battle_theme";
+  src.loop = true;
+  src.group = AudioGroup::music;
+  src.play();
+  mixer.sync(world);
+  const float music_alone = loudness();
+  src.stop();
+  effect.play();
+  mixer.sync(world);
+  const float effect_alone = loudness();
+  EXPECT_GT(effect_alone, 0.005f);
+  effect.stop();
+  src.play();
+
+  world.settings().music_volume = 0;
+  mixer.sync(world);
+  EXPECT_EQ(mixer.group_gain(AudioGroup::music), 0);
+  EXPECT_EQ(mixer.group_gain(AudioGroup::effects), 1);
+  EXPECT_EQ(loudness(), 0) << "0 mutes the music";
+  EXPECT_EQ(mixer.playing("battle_theme"), 1) << "muted, not stopped";
+
+  world.settings().music_volume = 50;
+  mixer.sync(world);
+  EXPECT_EQ(mixer.group_gain(AudioGroup::music), 0.5f);
+  EXPECT_LT(loudness(), music_alone * 0.75f);
+  EXPECT_GT(loudness(), music_alone * 0.25f);
+
+  world.settings().effects_volume = 0;
+  src.stop();
+  effect.play();
+  mixer.sync(world);
+  EXPECT_EQ(loudness(), 0) << "effects muted, music volume aside";
+}
+
 }  // namespace
 }  // namespace vx::desktop
