@@ -99,14 +99,17 @@ void SettingsPanel::open(ObjectRef cover, Ref<AudioSource> sound) {
 void SettingsPanel::Back() {
   if (!object().active_self()) return;
   click();
+  Object* cover = cover_.get();
   close();
-  if (Object* c = cover_.get()) c->set_active(true);
+  if (cover != nullptr) cover->set_active(true);
 }
 
+// Outside a frame (a tap from a test or a script between frames) the panel
+// is freed at once: nothing of it may be touched after the destroy.
 void SettingsPanel::close() {
+  drag_row_ = -1;
   object().set_active(false);
   world().destroy(object());
-  drag_row_ = -1;
 }
 
 void SettingsPanel::MusicDown() { step(music, -1); }
