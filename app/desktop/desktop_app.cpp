@@ -18,12 +18,14 @@
 #include "app/client/ui_renderer.hpp"
 #include "app/desktop/audio_device.hpp"
 #include "app/desktop/battle_bench.hpp"
+#include "app/desktop/bench_report.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
 #include "content/application.hpp"
+#include "scenes/entrance_controller.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -61,7 +63,14 @@ int fail(const std::string& message) {
 
 }  // namespace
 
-DesktopApp::DesktopApp(Options options) : options_(std::move(options)), parts_(new Parts) {}
+DesktopApp::DesktopApp(Options options)
+    : options_(std::move(options)),
+      parts_(new Parts),
+      report_(std::make_unique<BenchReport>(BenchReport::Clock::now())) {}
+
+void DesktopApp::count_allocations_with(AllocationCounter counter) {
+  report_->count_allocations_with(counter);
+}
 
 DesktopApp::~DesktopApp() {
   // The world goes before the window, whose context the renderers use.
@@ -79,8 +88,6 @@ int DesktopApp::run() {
   const bool fixed = options_.fixed_step();
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  auto started = previous;
-  double step_seconds = 0, collect_seconds = 0, draw_seconds = 0;
   // A benchmark counts its frames from the moment the battle is full.
   int counted = 0;
   bool counting = !p.bench;
@@ -93,13 +100,12 @@ int DesktopApp::run() {
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
         counting = true;
-        started = Clock::now();
+        report_->start_counting(options_.bench_frames);
       }
     }
     auto now = Clock::now();
-    double dt =
-        fixed ? kFixedFrame
-              : std::min(kLongestFrame, std::chrono::duration<double>(now - previous).count());
+    const double wall = std::chrono::duration<double>(now - previous).count();
+    double dt = fixed ? kFixedFrame : std::min(kLongestFrame, wall);
     previous = now;
     // A script's commands run around the frame, as in the simulator; once it
     // is over the frame is drawn without a step and the program ends.
@@ -108,7 +114,12 @@ int DesktopApp::run() {
       p.script->before_frame();
       script_over = p.script->finished();
     }
-    if (!script_over) p.world->step(dt);
+    // The watcher of the quality level measures how fast frames really draw:
+    // in play and in a benchmark by the wall clock; a script or a run of
+    // frames stays a pure function of its input.
+    const bool wall_clock = !fixed || p.bench;
+    const bool in_menu = p.world->scene_name() == kApplicationScene;
+    if (!script_over) p.world->step(dt, wall_clock ? wall : dt);
     if (p.script && !script_over) {
       p.script->after_frame();
       script_over = p.script->finished();
@@ -134,11 +145,15 @@ int DesktopApp::run() {
     }
     p.window.swap();
     if (last) p.running = false;
-    if (counting) {
-      step_seconds += std::chrono::duration<double>(stepped - now).count();
-      collect_seconds += std::chrono::duration<double>(collected - stepped).count();
-      draw_seconds += std::chrono::duration<double>(Clock::now() - collected).count();
-    }
+    const auto shown = Clock::now();
+    // The frame that built the application scene is the menu's first.
+    report_->frame_shown(!in_menu && p.world->scene_name() == kApplicationScene,
+                         std::chrono::duration<double>(shown - now).count());
+    if (counting && p.bench)
+      report_->add_frame(std::chrono::duration<double>(stepped - now).count(),
+                         std::chrono::duration<double>(collected - stepped).count(),
+                         std::chrono::duration<double>(shown - collected).count(),
+                         std::chrono::duration<double>(shown - now).count());
   }
 
   int exit_code = 0;
@@ -147,17 +162,20 @@ int DesktopApp::run() {
     exit_code = p.script->finish(why);
     if (!why.empty()) std::cerr << "vantorix: " << why << "\n";
   }
-  if (options_.bench_frames > 0) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    const double frames = options_.bench_frames;
-    std::printf(
-        "bench: %d frames in %.2f s = %.1f fps at %dx%d, quality level %d, %s\n"
-        "bench: per frame %.2f ms game step, %.2f ms scene walk, %.2f ms drawing; "
-        "%d Drovaks on the field at the end, %zu meshes drawn\n",
-        options_.bench_frames, seconds, frames / seconds, p.width, p.height,
-        p.world->quality().level(), p.window.renderer_name().c_str(), 1000 * step_seconds / frames,
-        1000 * collect_seconds / frames, 1000 * draw_seconds / frames, p.bench->drovaks(),
-        p.frame.items.size());
+  if (p.bench) {
+    BenchReport::Scene scene;
+    scene.width = p.width;
+    scene.height = p.height;
+    scene.target_width = p.target.width();
+    scene.target_height = p.target.height();
+    scene.samples = p.target.samples();
+    scene.level = p.world->quality().level();
+    scene.renderer = p.window.renderer_name();
+    scene.drovaks = p.bench->drovaks();
+    scene.meshes = p.frame.items.size();
+    scene.triangles = p.scene.triangles_drawn();
+    scene.draw_calls = p.scene.draw_calls();
+    report_->print(stdout, scene);
   }
   return exit_code;
 }
@@ -203,6 +221,7 @@ bool DesktopApp::start(std::string& error) {
     }
   }
   start_application(*p.world, *p.store);
+  p.scene.prepare_levels(p.world->quality());
   if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
   return true;
 }

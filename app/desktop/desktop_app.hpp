@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/bench_report.hpp"
 #include "app/desktop/options.hpp"
 
 namespace vx::desktop {
@@ -17,6 +18,9 @@ class DesktopApp {
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // A benchmark then reports the heap allocations of its frames.
+  void count_allocations_with(AllocationCounter counter);
 
   // Runs until the window closes (or the frames, script or benchmark end);
   // the process's exit code: 0, or 1 with the reason printed.
@@ -33,6 +37,7 @@ class DesktopApp {
   Options options_;
   int script_exit_ = 0;  // the exit code of a script that cannot be played
   std::unique_ptr<Parts> parts_;
+  std::unique_ptr<BenchReport> report_;
 };
 
 }  // namespace vx::desktop
