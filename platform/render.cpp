@@ -45,7 +45,9 @@ void SceneryFader::apply() {
   if (t == nullptr || !enabled) return;
   Vec3 from = object().position();
   Vec3 to = t->position() + Vec3{0, 1, 0};
-  std::vector<Ref<MeshRenderer>> now;
+  // Both lists keep their storage from frame to frame.
+  std::vector<Ref<MeshRenderer>>& now = fading_now_;
+  now.clear();
   for (Object* o : world().objects()) {
     if (!o->active_in_hierarchy()) continue;
     auto* r = o->get<MeshRenderer>();
@@ -61,7 +63,7 @@ void SceneryFader::apply() {
     bool still = std::any_of(now.begin(), now.end(), [&](auto& n) { return n.get() == r; });
     if (!still) r->fade = 1;
   }
-  faded_ = std::move(now);
+  std::swap(faded_, now);
 }
 
 void SceneryFader::restore_faded() {

@@ -71,6 +71,7 @@ class SceneryFader : public Component {
 
  private:
   std::vector<Ref<MeshRenderer>> faded_;
+  std::vector<Ref<MeshRenderer>> fading_now_;  // scratch of apply()
 };
 
 // The shield visual: switched on or off with an animated transition.

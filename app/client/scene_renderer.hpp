@@ -36,6 +36,8 @@ class SceneRenderer {
   // Draws the round meshes with `segments`; a count never prepared is built
   // once and kept.
   void set_segments(int segments);
+  // The tessellations built so far.
+  std::size_t tessellations() const { return mesh_sets_.size(); }
   // Into the bound framebuffer of `width` x `height` pixels; `layout` is where
   // the 1280 x 720 reference layout lies in it. Without any camera the
   // target is cleared to black.

@@ -20,7 +20,11 @@ constexpr int kOpenBattleFrame = 75;
 }  // namespace
 
 int BattleBench::drovaks() const {
-  return static_cast<int>(world_.find_all_with_tag("Enemy").size());
+  // Counted in place: the benchmark itself must not allocate a frame.
+  int n = 0;
+  for (const Object* o : world_.objects())
+    if (o->active_in_hierarchy() && o->tag == "Enemy") ++n;
+  return n;
 }
 
 void BattleBench::before_frame(int frame) {

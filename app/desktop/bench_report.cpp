@@ -51,15 +51,14 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
   std::fprintf(out,
                "bench: worst frame %.1f ms; %lld triangles in %d draw calls into %dx%d with %d "
                "samples; %.1f MiB resident\n",
-               1000 * worst_, s.triangles, s.draw_calls, s.target_width, s.target_height,
-               s.samples, resident_mib());
+               1000 * worst_, s.triangles, s.draw_calls, s.target_width, s.target_height, s.samples,
+               resident_mib());
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);
   if (counter_ != nullptr) {
     const long long now = allocations();
     const double late_frames = std::max(1, frames_ - planned_ / 2);
-    std::fprintf(out,
-                 "bench: %.2f allocations a frame over all %d frames, %.2f over the last %d\n",
+    std::fprintf(out, "bench: %.2f allocations a frame over all %d frames, %.2f over the last %d\n",
                  static_cast<double>(now - allocations_at_start_) / frames, frames_,
                  static_cast<double>(now - allocations_at_half_) / late_frames,
                  frames_ - planned_ / 2);

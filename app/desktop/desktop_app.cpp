@@ -25,10 +25,10 @@
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
 #include "content/application.hpp"
-#include "scenes/entrance_controller.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
+#include "scenes/entrance_controller.hpp"
 
 namespace vx::desktop {
 
