@@ -34,6 +34,8 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Once the atlas is a texture its pixels are needed no more.
+  void release_pixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
   // Lays `text` out in `box` (any units) at `size` units a line: lines break
   // at '\n' and between words wider than the box; the block is centred

@@ -21,6 +21,7 @@
 #include "app/desktop/bench_report.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
+#include "app/desktop/sprite_cache.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
@@ -183,7 +184,7 @@ int DesktopApp::run() {
 bool DesktopApp::start(std::string& error) {
   Parts& p = *parts_;
   if (!p.font.load(client::FontAtlas::default_directory(), error)) return false;
-  p.sprites = std::make_unique<client::SpriteAtlas>();
+  p.sprites = load_sprite_atlas(data_directory());
   WindowConfig config;
   config.width = options_.width;
   config.height = options_.height;
@@ -195,6 +196,8 @@ bool DesktopApp::start(std::string& error) {
     error = "the renderer's shaders do not build on this OpenGL: " + error;
     return false;
   }
+  p.font.release_pixels();
+  p.sprites->release_pixels();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   p.audio.open();
 
