@@ -24,9 +24,14 @@ RenderTarget::~RenderTarget() {
 }
 
 bool RenderTarget::init(bool es, std::string& error) {
-  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error)) return false;
+  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error) ||
+      !smooth_program_.build(shaders::kPresentVertex, shaders::kSmoothPresentFragment, es, error))
+    return false;
   program_.use();
   glUniform1i(program_.uniform("u_image"), 0);
+  smooth_program_.use();
+  glUniform1i(smooth_program_.uniform("u_image"), 0);
+  u_texel_ = smooth_program_.uniform("u_texel");
   glGenVertexArrays(1, &vao_);
   return true;
 }
@@ -92,7 +97,8 @@ void RenderTarget::prepare(int width, int height, const RenderQuality& quality) 
   width_ = w;
   height_ = h;
   samples_ = samples;
-  direct_ = samples == 0 && w == width && h == height;
+  smooth_ = quality.smooth_edges;
+  direct_ = samples == 0 && w == width && h == height && !smooth_;
   if (direct_) return;
   for (current_ = 0; current_ < kept_.size(); ++current_) {
     const Buffers& b = kept_[current_];
@@ -124,7 +130,12 @@ void RenderTarget::present() const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  program_.use();
+  if (smooth_) {
+    smooth_program_.use();
+    glUniform2f(u_texel_, 1.0f / static_cast<float>(b.width), 1.0f / static_cast<float>(b.height));
+  } else {
+    program_.use();
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, b.color);
   glBindVertexArray(vao_);

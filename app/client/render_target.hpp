@@ -47,12 +47,14 @@ class RenderTarget {
   static void release(Buffers& b);
   void release_all();
 
-  GlProgram program_;
+  GlProgram program_, smooth_program_;
+  GLint u_texel_ = -1;
   GLuint vao_ = 0;
   GLint max_samples_ = -1;
   int window_w_ = 0, window_h_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;
   bool direct_ = true;
+  bool smooth_ = false;
   std::vector<Buffers> kept_;
   std::size_t current_ = 0;  // into kept_, unless direct_
 };

@@ -76,6 +76,43 @@ TEST_F(DesktopLevels, ALevelChangeKeepsTheBuffersOfEverySizeAndSampleCount) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// The top level's anti-aliasing is a pass over the finished image: a hard
+// edge comes out with a blended pixel beside it, flat colour stays as it was.
+TEST_F(DesktopLevels, TheSmoothingPassBlendsEdgesAndLeavesFlatColour) {
+  client::RenderTarget target;
+  ASSERT_TRUE(target.init(gl_->window.es(), gl_->error)) << gl_->error;
+  struct Case {
+    bool smooth;
+    bool blended;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    client::RenderQuality q;
+    q.smooth_edges = c.smooth;
+    target.prepare(gl_->width, gl_->height, q);
+    target.bind();
+    glViewport(0, 0, target.width(), target.height());
+    clear_to(0, 0, 0);
+    // White right of the middle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(target.width() / 2, 0, target.width(), target.height());
+    clear_to(1, 1, 1);
+    glDisable(GL_SCISSOR_TEST);
+    target.present();
+    glFinish();
+    client::RgbaImage img = read_window_pixels(gl_->width, gl_->height);
+    auto red = [&](int x) {
+      return img.pixels[static_cast<std::size_t>((gl_->height / 2) * img.width + x) * 4];
+    };
+    const int edge = gl_->width / 2;
+    EXPECT_EQ(red(10), 0) << "flat black stays";
+    EXPECT_EQ(red(gl_->width - 10), 255) << "flat white stays";
+    const bool blended =
+        (red(edge - 1) > 0 && red(edge - 1) < 255) || (red(edge) > 0 && red(edge) < 255);
+    EXPECT_EQ(blended, c.blended) << "smoothing " << c.smooth << ": " << int(red(edge - 1)) << " "
+                                  << int(red(edge));
+  }
+}
+
 TEST_F(DesktopLevels, EveryLevelsMeshesAreBuiltWhenTheLevelsAreKnown) {
   QualitySettings levels;
   gl_->scene.prepare_levels(levels);
