@@ -28,8 +28,13 @@ void BenchReport::start_counting(int frames) {
   allocations_at_start_ = allocations_at_half_ = allocations();
 }
 
-void BenchReport::add_frame(double step, double collect, double draw, double whole) {
+void BenchReport::add_frame(double step, double collect, double draw, double whole,
+                            bool level_changed) {
   ++frames_;
+  if (level_changed) {
+    ++level_changes_;
+    worst_change_ = std::max(worst_change_, whole);
+  }
   step_ += step;
   collect_ += collect;
   draw_ += draw;
@@ -49,10 +54,10 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
                1000 * step_ / frames, 1000 * collect_ / frames, 1000 * draw_ / frames, s.drovaks,
                s.meshes);
   std::fprintf(out,
-               "bench: worst frame %.1f ms; %lld triangles in %d draw calls into %dx%d with %d "
-               "samples; %.1f MiB resident\n",
-               1000 * worst_, s.triangles, s.draw_calls, s.target_width, s.target_height, s.samples,
-               resident_mib());
+               "bench: worst frame %.1f ms, worst of %d level changes %.1f ms; %lld triangles in "
+               "%d draw calls into %dx%d with %d samples; %.1f MiB resident\n",
+               1000 * worst_, level_changes_, 1000 * worst_change_, s.triangles, s.draw_calls,
+               s.target_width, s.target_height, s.samples, resident_mib());
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);
   if (counter_ != nullptr) {

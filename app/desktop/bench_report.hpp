@@ -25,8 +25,9 @@ class BenchReport {
   void frame_shown(bool menu, double frame_seconds);
   // Measuring of `frames` frames starts with the next frame.
   void start_counting(int frames);
-  // A measured frame: its parts and its whole length on the wall clock.
-  void add_frame(double step, double collect, double draw, double whole);
+  // A measured frame: its parts, its whole length on the wall clock, and
+  // whether it was the first at a new quality level.
+  void add_frame(double step, double collect, double draw, double whole, bool level_changed);
 
   struct Scene {
     int width = 0, height = 0;  // of the window
@@ -49,6 +50,8 @@ class BenchReport {
   Clock::time_point started_;
   int frames_ = 0;
   double step_ = 0, collect_ = 0, draw_ = 0, worst_ = 0;
+  int level_changes_ = 0;
+  double worst_change_ = 0;  // the longest frame that changed level
   int planned_ = 0;
   long long allocations_at_start_ = 0, allocations_at_half_ = 0;
 };

@@ -120,6 +120,7 @@ int DesktopApp::run() {
     // frames stays a pure function of its input.
     const bool wall_clock = !fixed || p.bench;
     const bool in_menu = p.world->scene_name() == kApplicationScene;
+    const int level = p.world->quality().level();
     if (!script_over) p.world->step(dt, wall_clock ? wall : dt);
     if (p.script && !script_over) {
       p.script->after_frame();
@@ -154,7 +155,8 @@ int DesktopApp::run() {
       report_->add_frame(std::chrono::duration<double>(stepped - now).count(),
                          std::chrono::duration<double>(collected - stepped).count(),
                          std::chrono::duration<double>(shown - collected).count(),
-                         std::chrono::duration<double>(shown - now).count());
+                         std::chrono::duration<double>(shown - now).count(),
+                         p.world->quality().level() != level);
   }
 
   int exit_code = 0;
