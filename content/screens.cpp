@@ -33,7 +33,7 @@ void register_scenes(World& world) {
     Object& quality = w.create("Quality");
     quality.add<Lowest_Quality_At_Start>();
     auto& watcher = quality.add<Auto_Quality_FPS>();
-    watcher.TargetFPS_min = 36;
+    watcher.TargetFPS_min = 34;
     watcher.TargetFPS_max = 58;
     Object& switcher = w.create("SceneController");
     auto& sc = switcher.add<SceneController>();

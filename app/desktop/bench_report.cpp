@@ -39,6 +39,7 @@ void BenchReport::add_frame(double step, double collect, double draw, double who
   collect_ += collect;
   draw_ += draw;
   worst_ = std::max(worst_, whole);
+  if (whole > 2.0 / 60) ++slow_frames_;
   // The second half shows the steady frame, once every pool has grown.
   if (frames_ == planned_ / 2) allocations_at_half_ = allocations();
 }
@@ -54,10 +55,10 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
                1000 * step_ / frames, 1000 * collect_ / frames, 1000 * draw_ / frames, s.drovaks,
                s.meshes);
   std::fprintf(out,
-               "bench: worst frame %.1f ms, worst of %d level changes %.1f ms; %lld triangles in "
-               "%d draw calls into %dx%d with %d samples; %.1f MiB resident\n",
-               1000 * worst_, level_changes_, 1000 * worst_change_, s.triangles, s.draw_calls,
-               s.target_width, s.target_height, s.samples, resident_mib());
+               "bench: worst frame %.1f ms, %d over 33 ms, worst of %d level changes %.1f ms; %lld "
+               "triangles in %d draw calls into %dx%d with %d samples; %.1f MiB resident\n",
+               1000 * worst_, slow_frames_, level_changes_, 1000 * worst_change_, s.triangles,
+               s.draw_calls, s.target_width, s.target_height, s.samples, resident_mib());
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);
   if (counter_ != nullptr) {

@@ -51,6 +51,7 @@ class BenchReport {
   int frames_ = 0;
   double step_ = 0, collect_ = 0, draw_ = 0, worst_ = 0;
   int level_changes_ = 0;
+  int slow_frames_ = 0;      // longer than two refreshes of a 60 Hz display
   double worst_change_ = 0;  // the longest frame that changed level
   int planned_ = 0;
   long long allocations_at_start_ = 0, allocations_at_half_ = 0;
