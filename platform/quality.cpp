@@ -6,8 +6,8 @@ namespace vx {
 
 QualitySettings::QualitySettings() {
   levels_ = {{"Low", 0.6f, 0, 0, 2},
-             {"Medium", 0.72f, 0, 1, 1},
-             {"High", 0.85f, 0, 1, 0},
+             {"Medium", 0.75f, 0, 1, 1},
+             {"High", 0.9f, 0, 1, 0},
              {"Ultra", 1.0f, 1, 2, 0}};
   // The first frames draw at the cheapest level; the game raises it when
   // the machine keeps up.

@@ -13,7 +13,10 @@
 namespace vx::client {
 namespace {
 
-constexpr int kAtlasSize = 2048;
+// Wide enough for the largest baked size's rows, tall enough for all six
+// bakes with room to spare.
+constexpr int kAtlasWidth = 2048;
+constexpr int kAtlasHeight = 1024;
 
 // Into `out`, which keeps its storage from one text to the next.
 void decode_utf8(std::string_view s, std::vector<std::uint32_t>& out) {
@@ -51,10 +54,11 @@ std::string FontAtlas::default_directory() {
 }
 
 bool FontAtlas::load(const std::string& directory, std::string& error) {
-  width_ = height_ = kAtlasSize;
-  pixels_.assign(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+  width_ = kAtlasWidth;
+  height_ = kAtlasHeight;
+  pixels_.assign(static_cast<std::size_t>(kAtlasWidth * kAtlasHeight), 0);
   stbtt_pack_context pack;
-  if (stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) == 0) {
+  if (stbtt_PackBegin(&pack, pixels_.data(), kAtlasWidth, kAtlasHeight, 0, 1, nullptr) == 0) {
     error = "cannot start packing the font atlas";
     return false;
   }

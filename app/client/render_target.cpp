@@ -33,6 +33,7 @@ bool RenderTarget::init(bool es, std::string& error) {
   glUniform1i(smooth_program_.uniform("u_image"), 0);
   u_texel_ = smooth_program_.uniform("u_texel");
   glGenVertexArrays(1, &vao_);
+  kept_.reserve(kKept);
   return true;
 }
 
@@ -100,11 +101,21 @@ void RenderTarget::prepare(int width, int height, const RenderQuality& quality) 
   smooth_ = quality.smooth_edges;
   direct_ = samples == 0 && w == width && h == height && !smooth_;
   if (direct_) return;
-  for (current_ = 0; current_ < kept_.size(); ++current_) {
-    const Buffers& b = kept_[current_];
-    if (b.width == w && b.height == h && b.samples == samples) return;
+  // The buffers in use come first, those left last second: a level change
+  // and a change back allocate nothing, and no more than two sets are held.
+  auto fits = [&](const Buffers& b) {
+    return b.width == w && b.height == h && b.samples == samples;
+  };
+  auto found = std::find_if(kept_.begin(), kept_.end(), fits);
+  if (found != kept_.end()) {
+    std::rotate(kept_.begin(), found, found + 1);
+    return;
   }
-  kept_.push_back(make(w, h, samples));
+  if (kept_.size() >= kKept) {
+    release(kept_.back());
+    kept_.pop_back();
+  }
+  kept_.insert(kept_.begin(), make(w, h, samples));
 }
 
 void RenderTarget::bind() const {
@@ -112,13 +123,13 @@ void RenderTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  const Buffers& b = kept_[current_];
+  const Buffers& b = kept_.front();
   glBindFramebuffer(GL_FRAMEBUFFER, b.samples > 0 ? b.ms_fbo : b.fbo);
 }
 
 void RenderTarget::present() const {
   if (direct_) return;
-  const Buffers& b = kept_[current_];
+  const Buffers& b = kept_.front();
   if (b.samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, b.ms_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.fbo);

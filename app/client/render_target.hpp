@@ -2,9 +2,9 @@
 // Where the 3D views are drawn before they reach the window: at the
 // quality level's resolution scale and anti-aliasing samples, then scaled
 // up to the window by one textured triangle. At full scale without
-// anti-aliasing the views draw straight into the window. The buffers of each
-// size and sample count are made once and kept while the window keeps its
-// size, so a change of quality level allocates nothing.
+// anti-aliasing the views draw straight into the window. The buffers of the
+// level in use and of the level left last are kept while the window keeps
+// its size, so a change of quality level and back allocates nothing.
 
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ class RenderTarget {
   int width_ = 0, height_ = 0, samples_ = 0;
   bool direct_ = true;
   bool smooth_ = false;
-  std::vector<Buffers> kept_;
-  std::size_t current_ = 0;  // into kept_, unless direct_
+  static constexpr std::size_t kKept = 2;
+  std::vector<Buffers> kept_;  // the ones in use (unless direct_) first
 };
 
 }  // namespace vx::client

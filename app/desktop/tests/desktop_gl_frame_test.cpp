@@ -49,9 +49,9 @@ void clear_to(float r, float g, float b) {
   glFinish();
 }
 
-// Going back to a level finds its buffers as they were left: nothing was
-// released and made anew by the change.
-TEST_F(DesktopLevels, ALevelChangeKeepsTheBuffersOfEverySizeAndSampleCount) {
+// Going back to the level left last finds its buffers as they were left:
+// nothing was released and made anew by the change.
+TEST_F(DesktopLevels, ALevelChangeAndBackFindsTheBuffersAsTheyWereLeft) {
   client::RenderTarget target;
   ASSERT_TRUE(target.init(gl_->window.es(), gl_->error)) << gl_->error;
   client::RenderQuality low, high;
@@ -70,6 +70,14 @@ TEST_F(DesktopLevels, ALevelChangeKeepsTheBuffersOfEverySizeAndSampleCount) {
   target.bind();
   EXPECT_EQ(pixel_at_origin()[1], 255) << "the high level's image is still there";
   EXPECT_EQ(target.kept(), 2u);
+  // A third level lets go of the buffers used longest ago.
+  client::RenderQuality third;
+  third.resolution_scale = 0.6f;
+  target.prepare(gl_->width, gl_->height, third);
+  EXPECT_EQ(target.kept(), 2u);
+  target.prepare(gl_->width, gl_->height, high);
+  target.bind();
+  EXPECT_EQ(pixel_at_origin()[1], 255) << "the level left last keeps its image";
   // Another window size makes the old sizes useless.
   target.prepare(gl_->width / 2, gl_->height / 2, low);
   EXPECT_EQ(target.kept(), 1u);
