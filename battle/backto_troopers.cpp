@@ -1,5 +1,6 @@
 #include "battle/backto_troopers.hpp"
 
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -12,7 +13,8 @@ const Operations& BacktoTroopers::operations() const {
 
 void BacktoTroopers::GoingToTroopers() {
   std::string& status = TheVariables::status;
-  status = status == "GameOver" ? "QuitingOver" : "QuitingPaused";
+  status = status == battle_status::kGameOver ? battle_status::kQuitingOver
+                                              : battle_status::kQuitingPaused;
 }
 
 }  // namespace vx

@@ -9,7 +9,9 @@
 #include "platform/render.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -21,6 +23,76 @@ void set_active(const ObjectRef& ref, bool active) {
 
 void set_enabled(const Ref<Text>& ref, bool enabled) {
   if (Text* t = ref.get()) t->enabled = enabled;
+}
+
+// The win test, made each frame before any status is acted on: reaching the
+// kill total wins in every status but those in which the battle has already
+// ended or is being replayed or left.
+bool kill_total_reached() {
+  using V = TheVariables;
+  const std::string& status = V::status;
+  return V::marinekilled >= V::marinestotal && status != battle_status::kGameOver &&
+         status != battle_status::kGameOverWon && status != battle_status::kReload &&
+         status != battle_status::kQuitingOver;
+}
+
+bool squad_member_left() {
+  const auto& alive = TheVariables::squadstatus;
+  return alive[0] != 0 || alive[1] != 0 || alive[2] != 0;
+}
+
+void start_won_sequence(GameController& c) {
+  if (AudioSource* effects = c.GameEffects.get()) effects->clip = c.GameWon;
+  c.start_sequence(c.EndingSound());
+  c.start_sequence(c.StoppingSound());
+  c.start_sequence(c.WonGame());
+}
+
+// What the controller does with a status on its next frame. The first rule
+// whose status matches and whose condition (if any) holds sets the next
+// status, then runs its actions; a status no rule names is left as it is.
+struct StatusRule {
+  const char* status;
+  bool (*holds)();
+  const char* next;
+  void (*act)(GameController&);
+};
+
+constexpr StatusRule kStatusRules[] = {
+    {battle_status::kPausing, nullptr, battle_status::kPaused,
+     [](GameController& c) { c.PauseGame(); }},
+    {battle_status::kResuming, nullptr, battle_status::kPlaying,
+     [](GameController& c) { c.ResumeGame(); }},
+    {battle_status::kStarting, nullptr, battle_status::kPlaying,
+     [](GameController& c) { c.startinggame(); }},
+    {battle_status::kLoading, nullptr, battle_status::kLoading2,
+     [](GameController& c) { c.invoke("loadsavedgame", 0.45); }},
+    {battle_status::kReload, nullptr, battle_status::kReload2,
+     [](GameController& c) {
+       c.ResetVariables();
+       c.Reloading();  // ends in "Starting"
+     }},
+    {battle_status::kPlayerDead, squad_member_left, battle_status::kReloadingPlayer,
+     [](GameController& c) { c.invoke("ReloadPlayer", 3); }},
+    {battle_status::kPlayerDead, nullptr, battle_status::kGameOver,
+     [](GameController& c) {
+       c.savingendgame();
+       c.invoke("LoseGame", 2.5);
+     }},
+    {battle_status::kQuitingPaused, nullptr, battle_status::kSaved,
+     [](GameController& c) { c.QuitGame(); }},
+    {battle_status::kQuitingOver, nullptr, battle_status::kNotStarted,
+     [](GameController& c) {
+       c.ResetVariables();
+       c.QuitGame();
+     }},
+    {battle_status::kGameOverWon, nullptr, battle_status::kGameOver, start_won_sequence},
+};
+
+const StatusRule* rule_for(const std::string& status) {
+  for (const StatusRule& rule : kStatusRules)
+    if (status == rule.status && (rule.holds == nullptr || rule.holds())) return &rule;
+  return nullptr;
 }
 
 }  // namespace
@@ -63,14 +135,14 @@ void GameController::start() {
   set_counters(V::marinekilled, V::marinestotal);
   show_small_map(true);
 
-  if (V::status == "Saved" || V::status == "Paused") {
-    V::status = "Loading";
+  if (V::status == battle_status::kSaved || V::status == battle_status::kPaused) {
+    V::status = battle_status::kLoading;
   } else if (V::guide == 1) {
-    V::status = "NotStarted";
+    V::status = battle_status::kNotStarted;
     set_active(quickguide, true);
     show_small_map(false);
   } else {
-    V::status = "Starting";
+    V::status = battle_status::kStarting;
   }
 
   clear_won_texts();
@@ -80,13 +152,13 @@ void GameController::start() {
   controlsOverlay = Ref<TouchControls>(
       overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
   if (TouchControls* overlay = controlsOverlay.get()) {
-    bool right_shoots = V::shotside == "R";
-    MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");
-    ShootThumbStick = overlay->thumbstick(right_shoots ? "RightThumbStick" : "LeftThumbStick");
-    if (MoveThumbStick == nullptr || ShootThumbStick == nullptr)
+    const ThumbstickRoles roles = thumbstick_roles(V::shotside);
+    MoveThumbStick = overlay->thumbstick(roles.move);
+    ShootThumbStick = overlay->thumbstick(roles.shoot);
+    if (!MoveThumbStick || !ShootThumbStick)
       log::warning("the touch overlay lacks a thumbstick; its size is left alone");
-    set_active(ActionsLeft, !right_shoots);
-    set_active(ActionsRight, right_shoots);
+    set_active(ActionsLeft, !roles.right_shoots);
+    set_active(ActionsRight, roles.right_shoots);
   }
 
   startkillcount = V::marinekilled;
@@ -97,56 +169,27 @@ void GameController::start() {
 
 void GameController::update() {
   using V = TheVariables;
-  const std::string& status = V::status;
-  if (V::marinekilled >= V::marinestotal && status != "GameOver" && status != "GameOverWon" &&
-      status != "Reload" && status != "QuitingOver") {
-    V::status = "GameOverWon";
+  if (kill_total_reached()) {
+    V::status = battle_status::kGameOverWon;
     savingendgame();
-  } else if (status == "Pausing") {
-    V::status = "Paused";
-    PauseGame();
-  } else if (status == "Resuming") {
-    V::status = "Playing";
-    ResumeGame();
-  } else if (status == "Starting") {
-    V::status = "Playing";
-    startinggame();
-  } else if (status == "Loading") {
-    V::status = "Loading2";
-    invoke("loadsavedgame", 0.45);
-  } else if (status == "Reload") {
-    V::status = "Reload2";
-    ResetVariables();
-    Reloading();
-  } else if (status == "PlayerDead") {
-    const auto& alive = V::squadstatus;
-    if (alive[0] != 0 || alive[1] != 0 || alive[2] != 0) {
-      V::status = "ReloadingPlayer";
-      invoke("ReloadPlayer", 3);
-    } else {
-      V::status = "GameOver";
-      savingendgame();
-      invoke("LoseGame", 2.5);
-    }
-  } else if (status == "QuitingPaused") {
-    V::status = "Saved";
-    QuitGame();
-  } else if (status == "QuitingOver") {
-    V::status = "NotStarted";
-    ResetVariables();
-    QuitGame();
-  } else if (status == "GameOverWon") {
-    V::status = "GameOver";
-    if (AudioSource* effects = GameEffects.get()) effects->clip = GameWon;
-    start_sequence(EndingSound());
-    start_sequence(StoppingSound());
-    start_sequence(WonGame());
+  } else if (const StatusRule* rule = rule_for(V::status)) {
+    V::status = rule->next;
+    rule->act(*this);
   }
 
   if (V::livecamera == 11) {
     Livecamera11();
   } else if (V::livecamera == 22) {
     Livecamera22();
+  }
+}
+
+void GameController::RequestPause(PauseRequest request) {
+  std::string& status = TheVariables::status;
+  if (status == battle_status::kPlaying) {
+    status = battle_status::kPausing;
+  } else if (status == battle_status::kPaused && request == PauseRequest::toggle) {
+    status = battle_status::kResuming;
   }
 }
 
@@ -225,8 +268,8 @@ void GameController::clear_won_texts() {
 
 void GameController::size_thumbsticks() {
   if (!controlsOverlay) return;
-  if (MoveThumbStick != nullptr) MoveThumbStick->set_background_size(550, 550);
-  if (ShootThumbStick != nullptr) ShootThumbStick->set_background_size(200, 200);
+  if (Thumbstick* move = MoveThumbStick.get()) move->set_background_size(550, 550);
+  if (Thumbstick* shoot = ShootThumbStick.get()) shoot->set_background_size(200, 200);
 }
 
 void GameController::close_start_zone() {

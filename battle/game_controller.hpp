@@ -52,8 +52,8 @@ class GameController : public Behaviour {
 
   // --- Set at run time ----------------------------------------------------
   ObjectRef trooper;
-  Thumbstick* MoveThumbStick = nullptr;
-  Thumbstick* ShootThumbStick = nullptr;
+  ThumbstickRef MoveThumbStick;
+  ThumbstickRef ShootThumbStick;
   Ref<TouchControls> controlsOverlay;
   Ref<AudioSource> gameaudio;
   Ref<Text> text;
@@ -65,6 +65,13 @@ class GameController : public Behaviour {
   const Operations& operations() const override;
 
   // --- State machine --------------------------------------------------------
+  // Who asks for a pause. The pause button toggles: a battle in play pauses,
+  // a paused one resumes. A lost window focus or a hidden page only ever
+  // pauses, so that coming back never resumes a battle by itself.
+  enum class PauseRequest { toggle, pause_only };
+  // The one way to ask for a pause or a resume: sets the request status that
+  // the next frame acts on. In every other status nothing changes.
+  void RequestPause(PauseRequest request);
   void PauseGame();
   void ResumeGame();
   void startinggame();

@@ -3,6 +3,7 @@
 // freezes the battle while it is open.
 #include "battle/game_controller.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -43,7 +44,7 @@ void GameController::CloseLargeMap() {
   // A battle paused while the map was open (or opened over the pause popup)
   // stays frozen, with its music and small map as the pause left them,
   // until it is resumed.
-  const bool paused = TheVariables::status == "Paused";
+  const bool paused = TheVariables::status == battle_status::kPaused;
   if (!paused) {
     show_small_map(true);
     world().set_time_scale(1);

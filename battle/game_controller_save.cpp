@@ -2,6 +2,7 @@
 // the record and, as one batch, into the store; the restore brings the saved
 // Drovaks back and starts play.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/list_codec.hpp"
 #include "state/the_variables.hpp"
 
@@ -26,13 +28,23 @@ struct SavedDrovak {
   float x, z;
 };
 
+// What the save does with the Drovaks on the field.
+struct Capture {
+  std::vector<SavedDrovak> saved;
+  // The quadrant of every Drovak that is neither saved nor counted as
+  // destroyed: it was counted against its quadrant when it spawned, so it
+  // must spawn again or the battle can no longer reach its total.
+  std::vector<int> respawning;
+};
+
 // The Drovaks that come back with the battle, from the objects tagged
 // "Enemy" in the engine's order: only as many as the record holds (ten) are
 // looked at; the living ones of the trooper's quadrant come first, then the
-// second pass goes on from the index the first pass reached.
-std::vector<SavedDrovak> capture_drovaks(const std::vector<Object*>& collected, int quadrant) {
+// living ones of the other quadrants among those not yet taken.
+Capture capture_drovaks(const std::vector<Object*>& collected, int quadrant) {
   const std::size_t n = std::min(collected.size(), V::drovakstype.size());
-  std::vector<SavedDrovak> saved;
+  Capture capture;
+  std::vector<bool> taken(collected.size(), false);
   auto take = [&](std::size_t j, bool own_quadrant) {
     Object& o = *collected[j];
     const auto* mind = o.get<EnemyController>();
@@ -46,11 +58,38 @@ std::vector<SavedDrovak> capture_drovaks(const std::vector<Object*>& collected, 
       return;
     }
     const Vec3 at = o.position();
-    saved.push_back({mind->id, mind->zone, at.x, at.z});
+    capture.saved.push_back({mind->id, mind->zone, at.x, at.z});
+    taken[j] = true;
   };
   for (std::size_t j = 0; j < n; ++j) take(j, true);
-  for (std::size_t j = saved.size(); j < n; ++j) take(j, false);
-  return saved;
+  for (std::size_t j = 0; j < n; ++j)
+    if (!taken[j]) take(j, false);
+  // Every other Drovak whose destruction has not been counted must spawn
+  // again: the living ones there was no room for, and one struck down whose
+  // fall has not come yet.
+  for (std::size_t j = 0; j < collected.size(); ++j) {
+    if (taken[j]) continue;
+    const auto* mind = collected[j]->get<EnemyController>();
+    const auto* health = collected[j]->get<EnemyHealth>();
+    if (mind == nullptr || health == nullptr || health->isDead) continue;
+    if (mind->zone >= 1 && mind->zone <= 4) capture.respawning.push_back(mind->zone);
+  }
+  return capture;
+}
+
+// Gives each Drovak that is not coming back its place among the ones still
+// to spawn in its quadrant.
+void return_to_spawn(const std::vector<int>& quadrants) {
+  int* spawned[4] = {&V::marinecountQ1, &V::marinecountQ2, &V::marinecountQ3, &V::marinecountQ4};
+  for (int q : quadrants) {
+    int& count = *spawned[q - 1];
+    if (count <= 0) continue;
+    --count;
+    if (V::marinecount > 0) --V::marinecount;
+  }
+  if (!quadrants.empty())
+    log::info("save: " + std::to_string(quadrants.size()) +
+              " Drovaks are not kept and will enter again");
 }
 
 void write_squad(Store& store) {
@@ -66,7 +105,7 @@ void write_squad(Store& store) {
 void GameController::savinggame() {
   // A battle without a destroyed Drovak cannot be resumed.
   if (V::marinekilled == 0) {
-    V::status = "NotStarted";
+    V::status = battle_status::kNotStarted;
     ResetVariables();
   }
   const std::vector<Object*> collected = world().find_all_with_tag("Enemy");
@@ -85,7 +124,7 @@ void GameController::savinggame() {
   write_squad(store);
 
   Object* field_trooper = trooper.get();
-  if (V::status != "NotStarted" && field_trooper != nullptr) {
+  if (V::status != battle_status::kNotStarted && field_trooper != nullptr) {
     V::tropperX = field_trooper->position().x;
     V::tropperZ = field_trooper->position().z;
     V::tropperRotY = field_trooper->euler_angles().y;
@@ -96,16 +135,18 @@ void GameController::savinggame() {
   store.set_string("VX_trooperPowerUps",
                    join_ints(std::array<int, 7>{V::health, V::speed, V::shield, V::laser, V::rocket,
                                                 V::grenade, V::ghost}));
+  const int quadrant = field_trooper != nullptr
+                           ? quadrant_of(field_trooper->position().x, field_trooper->position().z)
+                           : 0;
+  const Capture capture = capture_drovaks(collected, quadrant);
+  return_to_spawn(capture.respawning);
   store.set_string("VX_drovaksadded", join_ints(std::array<int, 5>{
                                           V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
                                           V::marinecountQ4, V::marinekilled}));
 
-  const int quadrant = field_trooper != nullptr
-                           ? quadrant_of(field_trooper->position().x, field_trooper->position().z)
-                           : 0;
   std::vector<int> types, quadrants;
   std::vector<float> xs, zs;
-  for (const SavedDrovak& d : capture_drovaks(collected, quadrant)) {
+  for (const SavedDrovak& d : capture.saved) {
     const std::size_t k = types.size();
     V::drovakstype[k] = d.type;
     V::drovaksnum[k] = d.quadrant;
@@ -145,7 +186,7 @@ void GameController::loadsavedgame() {
   }
   set_counters(V::marinekilled,
                V::gametype == "Story" ? V::marinestotal - V::marinekilled : V::marinestotal);
-  V::status = "Playing";
+  V::status = battle_status::kPlaying;
   startinggame();
 }
 

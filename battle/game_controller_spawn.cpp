@@ -8,6 +8,7 @@
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -38,7 +39,8 @@ Quadrant quadrant(GameController& c, int q) {
 }
 
 bool spawning_status() {
-  return TheVariables::status == "Playing" || TheVariables::status == "PlayerDead";
+  return TheVariables::status == battle_status::kPlaying ||
+         TheVariables::status == battle_status::kPlayerDead;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/log.hpp"
 #include "platform/render.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 
 namespace vx {
 namespace {
@@ -60,7 +62,7 @@ void GameController::LoadPlayer() {
     if (auto* fader = far->get<SceneryFader>()) fader->target = trooper;
   Object* near = close_camera(trooper.get());
   call_behaviour(world().find("Canvas"), "PowerUps", "FindPlayer");
-  V::trooperstatus = 1;
+  V::trooperstatus = trooper_status::kReady;
 
   if (V::livecamera == 1) {
     set_view_parts(camera.get(), true);
@@ -75,10 +77,13 @@ void GameController::LoadPlayer() {
 }
 
 void GameController::ReloadPlayer() {
+  // The successor is on its way for 3 s. A battle won or left meanwhile has
+  // ended: nobody enters it and its status stays.
+  if (TheVariables::status != battle_status::kReloadingPlayer) return;
   ResetPlayerStats();
   ResetGameBoard();
   LoadPlayer();
-  TheVariables::status = "Playing";
+  TheVariables::status = battle_status::kPlaying;
 }
 
 void GameController::ResetPlayerStats() {
@@ -113,12 +118,17 @@ void GameController::Reloading() {
   set_counters(V::marinekilled, V::marinestotal);
   ResetGameBoard();
   show_small_map(true);
-  V::status = "Starting";
+  V::status = battle_status::kStarting;
   clear_won_texts();
   UpdateSquadIconStatus();
   LoadPlayer();
   close_start_zone();
-  set_view_parts(camera.get(), false);
+  // The far view's fader starts afresh with the new trooper. The far view
+  // itself stays drawn when it is the one the player is in; otherwise it is
+  // switched off (a pending request is applied in the next frame).
+  if (Object* far = camera.get())
+    if (auto* fader = far->get<SceneryFader>()) fader->restore_faded();
+  if (V::livecamera != 1) set_view_parts(camera.get(), false);
 }
 
 void GameController::LoadSquadIcons() {

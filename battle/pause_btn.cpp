@@ -1,6 +1,8 @@
 #include "battle/pause_btn.hpp"
 
-#include "state/the_variables.hpp"
+#include "battle/game_controller.hpp"
+#include "platform/object.hpp"
+#include "platform/world.hpp"
 
 namespace vx {
 
@@ -10,13 +12,14 @@ const Operations& PauseBtn::operations() const {
   return ops;
 }
 
+void PauseBtn::created() {
+  Object* brain = world().find("GameController");
+  controller_ = Ref<GameController>(brain != nullptr ? brain->get<GameController>() : nullptr);
+}
+
 void PauseBtn::PausingGame() {
-  std::string& status = TheVariables::status;
-  if (status == "Paused") {
-    status = "Resuming";
-  } else if (status == "Playing") {
-    status = "Pausing";
-  }
+  if (GameController* controller = controller_.get())
+    controller->RequestPause(GameController::PauseRequest::toggle);
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "battle/playing_status.hpp"
 
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -12,12 +13,12 @@ const Operations& PlayingStatus::operations() const {
 
 void PlayingStatus::StatusPlaying() {
   std::string& status = TheVariables::status;
-  if (status == "Paused") {
-    status = "Resuming";
-  } else if (status == "NotStarted") {
-    status = "Starting";
-  } else if (status == "GameOverWon" || status == "GameOver") {
-    status = "Reload";
+  if (status == battle_status::kPaused) {
+    status = battle_status::kResuming;
+  } else if (status == battle_status::kNotStarted) {
+    status = battle_status::kStarting;
+  } else if (status == battle_status::kGameOverWon || status == battle_status::kGameOver) {
+    status = battle_status::kReload;
   }
 }
 

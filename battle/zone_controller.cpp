@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -15,6 +16,16 @@ constexpr double kCloseSoundDelay = 4.5;
 constexpr double kCloseDelay = 5;
 constexpr double kCarryDelay = 0.7;
 constexpr double kReopenDelay = 5;
+
+// A zone's trigger volume: the capsule collider on its object.
+Collider* capsule_of(const Object* zone) {
+  if (zone == nullptr) return nullptr;
+  for (const auto& component : zone->components())
+    if (auto* c = dynamic_cast<Collider*>(component.get());
+        c != nullptr && c->shape == Collider::Shape::capsule)
+      return c;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -53,10 +64,16 @@ void ZoneController::CloseStartZone1() { play_sound(); }
 
 void ZoneController::CloseStartZone2() { object().set_active(false); }
 
+void ZoneController::fixed_update() {
+  if (Object* body = arrived.get(); body != nullptr && !holds(*body)) arrived.reset();
+}
+
 void ZoneController::trigger_entered(Collider& other) {
   Body* body = other.attached_body();
   Object& entering = body != nullptr ? body->object() : other.object();
-  if (entering.tag != "Player" || TheVariables::status != "Playing") return;
+  if (entering.tag != "Player" || TheVariables::status != battle_status::kPlaying) return;
+  // Still standing where it was put down.
+  if (&entering == arrived.get()) return;
   // A zone without a pair has nowhere to carry the trooper to.
   Collider* volume = paired_volume();
   if (volume == nullptr) return;
@@ -72,6 +89,7 @@ void ZoneController::TransferPlayerP1() {
   Object* pair = TransportZone.get();
   if (item == nullptr || pair == nullptr) return;
   item->set_position(pair->position());
+  if (auto* arrival = pair->get<ZoneController>()) arrival->arrived = ObjectRef(item);
 }
 
 void ZoneController::TransferPlayerP2() {
@@ -82,14 +100,22 @@ void ZoneController::play_sound() {
   if (auto* sound = object().get<AudioSource>()) sound->play();
 }
 
-Collider* ZoneController::paired_volume() const {
-  Object* pair = TransportZone.get();
-  if (pair == nullptr) return nullptr;
-  for (const auto& component : pair->components())
-    if (auto* c = dynamic_cast<Collider*>(component.get());
-        c != nullptr && c->shape == Collider::Shape::capsule)
-      return c;
-  return nullptr;
+Collider* ZoneController::paired_volume() const { return capsule_of(TransportZone.get()); }
+
+bool ZoneController::holds(const Object& body) const {
+  const Collider* volume = capsule_of(&object());
+  if (volume == nullptr) return false;
+  std::vector<const Object*> stack{&body};
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    for (const auto& component : o->components())
+      if (auto* c = dynamic_cast<const Collider*>(component.get());
+          c != nullptr && c->participating() && c->touches(*volume))
+        return true;
+    for (const Object* child : o->children()) stack.push_back(child);
+  }
+  return false;
 }
 
 }  // namespace vx

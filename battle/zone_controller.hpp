@@ -3,8 +3,10 @@
 // trooper enters the field and closes, with its sound, five seconds after it
 // is asked to. A transport zone (any other type) carries the trooper who
 // walks into it to its paired zone; the pair's trigger volume is switched
-// off for five seconds so that the arrival does not send the trooper back.
-// The zone's own audio source is its closing or transfer sound.
+// off for five seconds so that the arrival does not send the trooper back,
+// and a trooper put down in a zone is not carried from it again until it
+// has stepped out of it. The zone's own audio source is its closing or
+// transfer sound.
 
 #include "platform/behaviour.hpp"
 #include "platform/ref.hpp"
@@ -22,9 +24,13 @@ class ZoneController : public Behaviour {
   ObjectRef TransportZone;
   // The body being carried, remembered when it entered.
   ObjectRef transportitem;
+  // The body the paired zone put down in this one, until it steps out: its
+  // volume coming back on around the body is no entry.
+  ObjectRef arrived;
 
   const Operations& operations() const override;
   void start() override;
+  void fixed_update() override;
   void trigger_entered(Collider& other) override;
 
   void StartingZone();
@@ -39,6 +45,9 @@ class ZoneController : public Behaviour {
   void play_sound();
   // The paired zone's trigger volume, or null.
   Collider* paired_volume() const;
+  // Whether any collider of `body` (or of its children) touches this zone's
+  // own trigger volume.
+  bool holds(const Object& body) const;
 };
 
 }  // namespace vx

@@ -7,8 +7,8 @@
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
-#include "sim/lib/script_runner.hpp"
+#include "script/event_writer.hpp"
+#include "script/script_runner.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {

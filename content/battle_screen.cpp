@@ -19,6 +19,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace vx {
 namespace {
@@ -98,8 +99,8 @@ void build_popups(Object& canvas, GameController& controller) {
 void build_touch_controls(Object& root) {
   Object& overlay = root.world().create("TouchControls", &root);
   auto& sticks = overlay.add<TouchControls>();
-  sticks.add_stick("LeftThumbStick", {0, 0, kReferenceWidth / 2, kReferenceHeight});
-  sticks.add_stick("RightThumbStick",
+  sticks.add_stick(std::string(kLeftThumbStick), {0, 0, kReferenceWidth / 2, kReferenceHeight});
+  sticks.add_stick(std::string(kRightThumbStick),
                    {kReferenceWidth / 2, 0, kReferenceWidth / 2, kReferenceHeight});
 }
 

@@ -5,12 +5,12 @@
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 
 namespace vx {
 namespace {
 
 constexpr double kTurnoffDelay = 3.0;
-constexpr int kCannotBeHit = 6;
 
 void set_active(const ObjectRef& part, bool active) {
   if (Object* o = part.get()) o->set_active(active);
@@ -41,7 +41,7 @@ void DestroyByContact3::collision_entered(const Collision& collision) {
   if (Body* body = object().get<Body>()) body->velocity = {};
   burst();
   if (hit.tag == "Player") {
-    if (TheVariables::trooperstatus != kCannotBeHit) damage_trooper(hit, impact);
+    if (TheVariables::trooperstatus != trooper_status::kCannotBeHit) damage_trooper(hit, impact);
   } else if (hit.tag == "Enemy") {
     damage_drovak(hit, impact);
   }

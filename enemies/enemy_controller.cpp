@@ -5,7 +5,9 @@
 #include "platform/object.hpp"
 #include "platform/physics.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 
 namespace vx {
 namespace {
@@ -24,7 +26,8 @@ constexpr double kCelebrationDelay = 0.75;
 constexpr double kFarCelebrationDelay = 1.25;
 
 bool battle_lost() {
-  return TheVariables::status == "GameOver" && TheVariables::trooperstatus == 0;
+  return TheVariables::status == battle_status::kGameOver &&
+         TheVariables::trooperstatus == trooper_status::kFallen;
 }
 
 }  // namespace
@@ -86,7 +89,7 @@ void EnemyController::hunt(float d, Vec3 trooper, Vec3 aim) {
   if (battle_lost()) {
     invoke("celebration", kCelebrationDelay);
     enemyaction = kCelebrating;
-  } else if (status == 3 || status == 4) {
+  } else if (status == trooper_status::kCloaked || status == trooper_status::kUncloakRequested) {
     halt();
   } else if (d > stopdist) {
     if (enemyaction == kStanding) {
@@ -112,7 +115,7 @@ void EnemyController::guard(float d, Vec3 aim) {
   if (battle_lost()) {
     invoke("celebration", kFarCelebrationDelay);
     enemyaction = kCelebrating;
-  } else if (status >= 2 && status <= 5) {
+  } else if (trooper_status::in_cloak(status)) {
     halt();
   } else if (enemyaction == kWalking) {
     halt();

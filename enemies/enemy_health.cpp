@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -20,7 +21,8 @@ constexpr double kRemovalDelay = 0.3;
 constexpr int kFrontFallLimit = 15;
 
 bool battle_decided() {
-  return TheVariables::status == "GameOver" || TheVariables::status == "GameOverWon";
+  return TheVariables::status == battle_status::kGameOver ||
+         TheVariables::status == battle_status::kGameOverWon;
 }
 
 Text* text_of(World& world, const char* name) {

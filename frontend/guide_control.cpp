@@ -2,7 +2,9 @@
 
 #include "platform/audio.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace vx {
 namespace {
@@ -68,11 +70,13 @@ void GuideControl::start() { start_sequence(Reveal()); }
 Sequence GuideControl::Reveal() {
   co_await wait(1);
   enable(Leftimg, true);
-  fill(Lefticon, Lefttxt1, Lefttxt2, TheVariables::shotside == "R" ? kMove : kShoot);
+  fill(Lefticon, Lefttxt1, Lefttxt2,
+       thumbstick_roles(TheVariables::shotside).right_shoots ? kMove : kShoot);
   co_await wait(2);
   enable(Leftimg, false);
   enable(Rightimg, true);
-  fill(Righticon, Righttxt1, Righttxt2, TheVariables::shotside == "R" ? kShoot : kMove);
+  fill(Righticon, Righttxt1, Righttxt2,
+       thumbstick_roles(TheVariables::shotside).right_shoots ? kShoot : kMove);
   co_await wait(2);
   enable(Rightimg, false);
   // The keyboard hint only where a keyboard is at hand.
@@ -85,7 +89,7 @@ Sequence GuideControl::Reveal() {
 void GuideControl::goplay() {
   if (Object* o = world().find("ButtonSound"))
     if (auto* click = o->get<AudioSource>()) click->play();
-  TheVariables::status = "Loading";
+  TheVariables::status = battle_status::kLoading;
 }
 
 }  // namespace vx

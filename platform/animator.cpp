@@ -7,7 +7,6 @@ namespace vx {
 
 void Animator::set_trigger(std::string_view name) {
   std::string key(name);
-  triggers_[key] = true;
   ++trigger_counts_[key];
   last_trigger_ = key;
   last_trigger_time_ = world().time().time;

@@ -19,22 +19,17 @@ class Animator : public Component {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
   }
-  // A trigger stays set until the pose it starts has been shown (the
-  // renderer consumes it) or it is reset.
+  // Fires a trigger: the renderer shows the pose it starts from the time of
+  // firing on.
   void set_trigger(std::string_view name);
-  void reset_trigger(std::string_view name) { triggers_.erase(std::string(name)); }
-  bool trigger_set(std::string_view name) const { return triggers_.count(name) != 0; }
   // How often the trigger was fired in all; for poses and tests.
   int trigger_count(std::string_view name) const;
   // The last trigger fired and its time of firing, for poses such as die or jump.
   const std::string& last_trigger() const { return last_trigger_; }
   double last_trigger_time() const { return last_trigger_time_; }
 
-  const std::map<std::string, bool, std::less<>>& bools() const { return bools_; }
-
  private:
   std::map<std::string, bool, std::less<>> bools_;
-  std::map<std::string, bool, std::less<>> triggers_;
   std::map<std::string, int, std::less<>> trigger_counts_;
   std::string last_trigger_;
   double last_trigger_time_ = 0;

@@ -7,6 +7,17 @@
 #include "platform/world.hpp"
 
 namespace vx {
+namespace {
+
+// Operation names are text written in code and content; a misspelt one must
+// be loud (tests fail on these lines), never a silent no-op.
+void report_unknown_operation(const Behaviour& b, std::string_view what,
+                              std::string_view operation) {
+  log::error(std::string(what) + " of unknown operation " + std::string(operation) + " on " +
+             b.class_name() + " of " + b.object().name);
+}
+
+}  // namespace
 
 int Operations::index_of(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -37,8 +48,7 @@ bool Behaviour::call(std::string_view operation) {
 void Behaviour::invoke(std::string_view operation, double seconds) {
   int index = operations().index_of(operation);
   if (index < 0) {
-    log::error("delayed call of unknown operation " + std::string(operation) + " on " +
-               class_name() + " of " + object().name);
+    report_unknown_operation(*this, "delayed call", operation);
     return;
   }
   world().schedule_call(*this, index, seconds);
@@ -50,12 +60,20 @@ void Behaviour::cancel_invoke(std::string_view operation) {
     return;
   }
   int index = operations().index_of(operation);
-  if (index >= 0) world().cancel_calls(*this, index);
+  if (index < 0) {
+    report_unknown_operation(*this, "cancel", operation);
+    return;
+  }
+  world().cancel_calls(*this, index);
 }
 
 bool Behaviour::is_invoking(std::string_view operation) const {
   int index = operations().index_of(operation);
-  return index >= 0 && world().has_call(*this, index);
+  if (index < 0) {
+    report_unknown_operation(*this, "query", operation);
+    return false;
+  }
+  return world().has_call(*this, index);
 }
 
 void Behaviour::start_sequence(Sequence sequence) {
@@ -68,8 +86,6 @@ void Behaviour::start_sequence(Sequence sequence) {
   handle.resume();
   if (handle.done()) finish_sequence(id);
 }
-
-void Behaviour::stop_all_sequences() { sequences_.clear(); }
 
 int Behaviour::running_sequences() const { return static_cast<int>(sequences_.size()); }
 

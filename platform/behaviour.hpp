@@ -73,7 +73,8 @@ class Behaviour : public Component {
   // class does not list.
   bool call(std::string_view operation);
   // Delayed call of one of the class's own operations after `seconds` of
-  // scaled game time.
+  // scaled game time. These three log an error for a name the class does not
+  // list (and do nothing), so that a misspelt name fails a test.
   void invoke(std::string_view operation, double seconds);
   // Drops the pending delayed calls of this behaviour (all, or by name).
   void cancel_invoke(std::string_view operation = {});
@@ -81,7 +82,6 @@ class Behaviour : public Component {
 
   // Starts a timed sequence; it runs until its first wait at once.
   void start_sequence(Sequence sequence);
-  void stop_all_sequences();
   int running_sequences() const;
 
   bool awakened() const { return awakened_; }

@@ -15,8 +15,6 @@ std::optional<Key> key_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-const char* key_name(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
-
 void Input::set_key(Key key, bool down) {
   if (down && !held_[index(key)]) pressed_[index(key)] = true;
   held_[index(key)] = down;

@@ -31,7 +31,6 @@ enum class Key : std::uint8_t {
 };
 
 std::optional<Key> key_from_name(std::string_view name);
-const char* key_name(Key key);
 
 class Input {
  public:
@@ -65,7 +64,6 @@ class Input {
   Vec2 pointer_position() const { return fingers_[0].position; }
   bool pointer_down() const { return fingers_[0].down; }
   bool pointer_pressed() const { return fingers_[0].pressed; }
-  bool pointer_released() const { return fingers_[0].released; }
 
  private:
   static std::size_t index(Key key) { return static_cast<std::size_t>(key); }

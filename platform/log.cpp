@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/utf8_text.hpp"
+
 namespace vx {
 
 const char* log_level_name(LogLevel level) {
   switch (level) {
-    case LogLevel::debug:
-      return "debug";
     case LogLevel::info:
       return "info";
     case LogLevel::warning:
@@ -21,19 +21,17 @@ const char* log_level_name(LogLevel level) {
 namespace log {
 namespace {
 
+// A line may repeat a path or a stored value: what could steer the terminal
+// is written as escapes.
 void stderr_sink(LogLevel level, std::string_view text) {
-  std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level), static_cast<int>(text.size()),
-               text.data());
+  const std::string line = printable_text(text);
+  std::fprintf(stderr, "[%s] %.*s\n", log_level_name(level), static_cast<int>(line.size()),
+               line.data());
 }
 
 Sink& current_sink() {
   static Sink sink = stderr_sink;
   return sink;
-}
-
-LogLevel& min_level() {
-  static LogLevel level = LogLevel::info;
-  return level;
 }
 
 }  // namespace
@@ -44,12 +42,7 @@ Sink set_sink(Sink sink) {
   return old;
 }
 
-void set_min_level(LogLevel level) { min_level() = level; }
-
-void write(LogLevel level, std::string_view text) {
-  if (level < min_level()) return;
-  current_sink()(level, text);
-}
+void write(LogLevel level, std::string_view text) { current_sink()(level, text); }
 
 }  // namespace log
 }  // namespace vx

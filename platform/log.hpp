@@ -8,7 +8,7 @@
 
 namespace vx {
 
-enum class LogLevel { debug, info, warning, error };
+enum class LogLevel { info, warning, error };
 
 const char* log_level_name(LogLevel level);
 
@@ -18,10 +18,8 @@ using Sink = std::function<void(LogLevel, std::string_view)>;
 
 // Replaces the sink; returns the previous one so a test can put it back.
 Sink set_sink(Sink sink);
-void set_min_level(LogLevel level);
 void write(LogLevel level, std::string_view text);
 
-inline void debug(std::string_view text) { write(LogLevel::debug, text); }
 inline void info(std::string_view text) { write(LogLevel::info, text); }
 inline void warning(std::string_view text) { write(LogLevel::warning, text); }
 inline void error(std::string_view text) { write(LogLevel::error, text); }

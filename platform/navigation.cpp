@@ -23,6 +23,16 @@ constexpr float kHeadroom = 2.0f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
+// The grid cell along one axis holding `offset`, from -1 (before the first
+// cell) to `count` (past the last). A point far off the grid, as a store
+// edited by hand can put the trooper at, must not reach the int conversion
+// unclamped: that conversion is undefined for values no int holds.
+int axis_cell(float offset, float cell, int count) {
+  const float c = std::floor(offset / cell);
+  if (std::isnan(c)) return -1;
+  return static_cast<int>(std::clamp(c, -1.0f, static_cast<float>(count)));
+}
+
 bool carries_agent(const Object& o) {
   for (const Object* p = &o; p != nullptr; p = p->parent())
     if (p->get<NavAgent>() != nullptr) return true;
@@ -60,15 +70,10 @@ struct Navigation::Impl {
     return x >= 0 && z >= 0 && x < nx && z < nz &&
            blocked[static_cast<std::size_t>(z * nx + x)] == 0;
   }
-  int cell_x(float x) const {
-    return std::clamp(static_cast<int>(std::floor((x - min.x) / cell)), 0, nx - 1);
-  }
-  int cell_z(float z) const {
-    return std::clamp(static_cast<int>(std::floor((z - min.z) / cell)), 0, nz - 1);
-  }
+  int cell_x(float x) const { return std::clamp(axis_cell(x - min.x, cell, nx), 0, nx - 1); }
+  int cell_z(float z) const { return std::clamp(axis_cell(z - min.z, cell, nz), 0, nz - 1); }
   bool open_point(Vec3 p) const {
-    return open_cell(static_cast<int>(std::floor((p.x - min.x) / cell)),
-                     static_cast<int>(std::floor((p.z - min.z) / cell)));
+    return open_cell(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
   Vec3 centre(int c, float y) const {
@@ -182,8 +187,8 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   // corner both cells beside it must be open.
   float ax = (a.x - min.x) / cell, az = (a.z - min.z) / cell;
   float bx = (b.x - min.x) / cell, bz = (b.z - min.z) / cell;
-  int x = static_cast<int>(std::floor(ax)), z = static_cast<int>(std::floor(az));
-  const int ex = static_cast<int>(std::floor(bx)), ez = static_cast<int>(std::floor(bz));
+  int x = axis_cell(a.x - min.x, cell, nx), z = axis_cell(a.z - min.z, cell, nz);
+  const int ex = axis_cell(b.x - min.x, cell, nx), ez = axis_cell(b.z - min.z, cell, nz);
   if (!open_cell(x, z) || !open_cell(ex, ez)) return false;
   float dx = bx - ax, dz = bz - az;
   int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);

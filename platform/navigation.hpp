@@ -46,7 +46,6 @@ class NavAgent : public Component {
   Vec3 velocity() const { return velocity_; }
   // The corners still ahead, the last one where the agent will stop.
   const std::vector<Vec3>& path() const { return path_; }
-  std::size_t next_corner() const { return path_next_; }
 
  private:
   friend class Navigation;

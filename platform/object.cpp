@@ -1,6 +1,7 @@
 #include "platform/object.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/behaviour.hpp"
 #include "platform/world.hpp"
@@ -43,6 +44,7 @@ void Object::on_hierarchy_activated() {
 
 void Object::set_parent(Object* new_parent, bool keep_world) {
   if (new_parent == parent_ || new_parent == this) return;
+  world_->hierarchy_changed();
   Vec3 world_pos = position();
   Quat world_rot = rotation();
   if (parent_ != nullptr) {
@@ -65,11 +67,36 @@ Object* Object::find_child(std::string_view child_name) const {
   return nullptr;
 }
 
+std::uint64_t Object::transform_stamp() const {
+  const std::uint64_t round = world_->still_round();
+  if (round != 0 && checked_round_ == round) return stamp_;
+  checked_round_ = round;
+  const std::uint64_t parent_stamp = parent_ != nullptr ? parent_->transform_stamp() : 0;
+  const LocalPose pose{local_position, local_rotation, local_scale};
+  // Compared bit for bit: a value written again unchanged keeps the cache,
+  // and -0 against 0 or a NaN never passes for the old value.
+  if (stamp_ == 0 || parent_ != seen_parent_ || parent_stamp != seen_parent_stamp_ ||
+      std::memcmp(&pose, &seen_pose_, sizeof pose) != 0) {
+    seen_pose_ = pose;
+    seen_parent_ = parent_;
+    seen_parent_stamp_ = parent_stamp;
+    stamp_ = world_->next_transform_stamp();
+    has_world_position_ = has_world_rotation_ = has_world_scale_ = false;
+  }
+  return stamp_;
+}
+
 Vec3 Object::lossy_scale() const {
-  Vec3 s = local_scale;
-  for (const Object* p = parent_; p != nullptr; p = p->parent_)
-    s = {s.x * p->local_scale.x, s.y * p->local_scale.y, s.z * p->local_scale.z};
-  return s;
+  if (parent_ == nullptr) return local_scale;
+  transform_stamp();
+  if (!has_world_scale_) {
+    Vec3 s = local_scale;
+    for (const Object* p = parent_; p != nullptr; p = p->parent_)
+      s = {s.x * p->local_scale.x, s.y * p->local_scale.y, s.z * p->local_scale.z};
+    world_scale_ = s;
+    has_world_scale_ = true;
+  }
+  return world_scale_;
 }
 
 Vec3 Object::transform_point(Vec3 p) const {
@@ -84,7 +111,12 @@ Vec3 Object::transform_point(Vec3 p) const {
 
 Vec3 Object::position() const {
   if (parent_ == nullptr) return local_position;
-  return parent_->transform_point(local_position);
+  transform_stamp();
+  if (!has_world_position_) {
+    world_position_ = parent_->transform_point(local_position);
+    has_world_position_ = true;
+  }
+  return world_position_;
 }
 
 void Object::set_position(Vec3 world_position) {
@@ -99,9 +131,15 @@ void Object::set_position(Vec3 world_position) {
 }
 
 Quat Object::rotation() const {
-  Quat q = local_rotation;
-  for (const Object* p = parent_; p != nullptr; p = p->parent_) q = p->local_rotation * q;
-  return q;
+  if (parent_ == nullptr) return local_rotation;
+  transform_stamp();
+  if (!has_world_rotation_) {
+    Quat q = local_rotation;
+    for (const Object* p = parent_; p != nullptr; p = p->parent_) q = p->local_rotation * q;
+    world_rotation_ = q;
+    has_world_rotation_ = true;
+  }
+  return world_rotation_;
 }
 
 void Object::set_rotation(Quat world_rotation) {

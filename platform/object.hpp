@@ -67,6 +67,10 @@ class Object {
   void translate_local(Vec3 offset) { set_position(position() + rotation() * offset); }
   Vec3 lossy_scale() const;
   Vec3 transform_point(Vec3 local_point) const;
+  // Names the present state of the world transform: it changes whenever
+  // the local values of this object or of an ancestor, or the parent, have
+  // changed since the last call. Caches of derived world values keep it.
+  std::uint64_t transform_stamp() const;
 
   // Components.
   template <class T, class... Args>
@@ -115,6 +119,27 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+
+  // World values derived from the local ones are kept until a local value
+  // of this object or an ancestor changes. The local values are public
+  // fields anyone may write, so a change is found by comparing them with
+  // the ones the cache was made from, not by setters.
+  struct LocalPose {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{};
+  };
+  mutable LocalPose seen_pose_{};
+  mutable const Object* seen_parent_ = nullptr;
+  mutable std::uint64_t seen_parent_stamp_ = 0;
+  mutable std::uint64_t stamp_ = 0;
+  mutable std::uint64_t checked_round_ = 0;  // the still round it was last checked in
+  mutable bool has_world_position_ = false;
+  mutable bool has_world_rotation_ = false;
+  mutable bool has_world_scale_ = false;
+  mutable Vec3 world_position_{};
+  mutable Quat world_rotation_{};
+  mutable Vec3 world_scale_{};
 };
 
 }  // namespace vx

@@ -43,7 +43,6 @@ class Collider : public Component {
  public:
   // The body on the same object or the nearest ancestor, if any.
   Body* attached_body() const;
-  Vec3 world_center() const;
   // Whether it takes part in physics now (enabled, active, not being removed).
   bool participating() const;
   // World-space bounds of the shape as it stands now.
@@ -51,11 +50,18 @@ class Collider : public Component {
   // Distance from `point` to the shape's surface in world space, negative
   // inside.
   float signed_distance(Vec3 point) const;
+  // Whether the two shapes touch as they stand now, by the rule the physics
+  // step uses for its enter events; whether either takes part is not asked.
+  bool touches(const Collider& other) const;
 
  private:
   friend class PhysicsWorld;
   std::uint32_t physics_index_ = 0;
   std::uint32_t serial_ = 0;
+  // The body found by the last search, kept while no object changed parent
+  // and no body came or went.
+  mutable Body* body_ = nullptr;
+  mutable std::uint64_t body_generation_ = 0;
 };
 
 // A body moves its object: `velocity` integrates the position every fixed
@@ -144,7 +150,6 @@ class PhysicsWorld {
 
  private:
   struct Impl;
-  World& world_;
   Impl* impl_;
 };
 

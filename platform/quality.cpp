@@ -14,12 +14,6 @@ QualitySettings::QualitySettings() {
   level_ = 0;
 }
 
-void QualitySettings::set_levels(std::vector<QualityLevel> levels) {
-  if (levels.empty()) return;
-  levels_ = std::move(levels);
-  level_ = std::min(level_, count() - 1);
-}
-
 void QualitySettings::set_level(int level, bool apply_expensive) {
   level_ = std::clamp(level, 0, count() - 1);
   if (apply_expensive) expensive_pending_ = true;

@@ -24,7 +24,6 @@ class QualitySettings {
   int count() const { return static_cast<int>(levels_.size()); }
   const QualityLevel& current() const { return levels_[static_cast<std::size_t>(level_)]; }
   const std::vector<QualityLevel>& levels() const { return levels_; }
-  void set_levels(std::vector<QualityLevel> levels);
 
   // Clamped to the ladder. `apply_expensive` tells the renderer to apply
   // costly changes (anti-aliasing) at once rather than at its next reset.
@@ -33,6 +32,14 @@ class QualitySettings {
   void increase(bool apply_expensive) { set_level(level_ + 1, apply_expensive); }
   void set_max_lod(int lod) { levels_[static_cast<std::size_t>(level_)].max_lod = lod; }
 
+  // A level the player chose for the whole run (on the command line): the
+  // behaviours that pick levels on their own leave it as it is.
+  void fix_level(int level) {
+    set_level(level, true);
+    fixed_ = true;
+  }
+  bool fixed() const { return fixed_; }
+
   bool expensive_pending() const { return expensive_pending_; }
   void clear_expensive_pending() { expensive_pending_ = false; }
 
@@ -40,6 +47,7 @@ class QualitySettings {
   std::vector<QualityLevel> levels_;
   int level_ = 0;
   bool expensive_pending_ = false;
+  bool fixed_ = false;
 };
 
 }  // namespace vx

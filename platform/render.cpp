@@ -40,18 +40,26 @@ bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
 
 }  // namespace
 
+void MeshRenderer::attached() { world().add_renderer(*this); }
+
+MeshRenderer::~MeshRenderer() { world().remove_renderer(*this); }
+
+void SceneryFader::attached() { world().add_fader(*this); }
+
+SceneryFader::~SceneryFader() { world().remove_fader(*this); }
+
 void SceneryFader::apply() {
   Object* t = target.get();
   if (t == nullptr || !enabled) return;
   Vec3 from = object().position();
   Vec3 to = t->position() + Vec3{0, 1, 0};
-  // Both lists keep their storage from frame to frame.
-  std::vector<Ref<MeshRenderer>>& now = fading_now_;
+  // Both lists keep their room, so fading allocates nothing once warm.
+  std::vector<Ref<MeshRenderer>>& now = fading_;
   now.clear();
-  for (Object* o : world().objects()) {
-    if (!o->active_in_hierarchy()) continue;
-    auto* r = o->get<MeshRenderer>();
-    if (r == nullptr || !r->fadeable) continue;
+  for (MeshRenderer* r : world().renderers()) {
+    // Only an object's first renderer counts as its scenery.
+    if (!r->fadeable || !r->object().active_in_hierarchy() || r->object().get<MeshRenderer>() != r)
+      continue;
     if (segment_hits(*r, from, to)) {
       r->fade = faded_alpha;
       now.emplace_back(r);
@@ -63,7 +71,7 @@ void SceneryFader::apply() {
     bool still = std::any_of(now.begin(), now.end(), [&](auto& n) { return n.get() == r; });
     if (!still) r->fade = 1;
   }
-  std::swap(faded_, now);
+  faded_.swap(now);
 }
 
 void SceneryFader::restore_faded() {

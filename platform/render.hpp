@@ -3,6 +3,7 @@
 // with their material, and the two camera-side effects the game drives (the
 // scenery fader and the shield effect).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ struct Material {
 
 class MeshRenderer : public Component {
  public:
+  ~MeshRenderer() override;
   enum class Mesh : std::uint8_t { box, sphere, capsule, cylinder, cone, plane };
   Mesh mesh = Mesh::box;
   Vec3 offset{};       // local
@@ -56,22 +58,34 @@ class MeshRenderer : public Component {
   // renderer above it while that one wears one (the cloak), so a figure of
   // many coloured parts fades as a whole.
   bool cloak_with_parent = false;
+
+ protected:
+  void attached() override;
+
+ private:
+  friend class World;
+  std::size_t world_slot_ = 0;  // its place in the world's list of renderers
 };
 
-// Fades scenery that stands between its camera and the trooper.
+// Fades scenery that stands between its camera and the trooper. The world
+// applies every enabled fader at the end of each frame, so a headless run
+// fades exactly as a drawn one.
 class SceneryFader : public Component {
  public:
+  ~SceneryFader() override;
   ObjectRef target;  // what must stay visible
   float faded_alpha = 0.3f;
   // Fades every fadeable renderer crossing the line from this camera to the
-  // target; others return to opaque. The renderer calls it each frame while
-  // the fader is enabled.
+  // target; others return to opaque.
   void apply();
   void restore_faded();
 
+ protected:
+  void attached() override;
+
  private:
   std::vector<Ref<MeshRenderer>> faded_;
-  std::vector<Ref<MeshRenderer>> fading_now_;  // scratch of apply()
+  std::vector<Ref<MeshRenderer>> fading_;  // this round's, kept for its room
 };
 
 // The shield visual: switched on or off with an animated transition.

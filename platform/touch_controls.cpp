@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/world.hpp"
+
 namespace vx {
 
 void Thumbstick::hold(Vec2 value) {
@@ -37,18 +39,33 @@ void Thumbstick::finger_up(int finger) {
   if (finger == finger_) release();
 }
 
-Thumbstick& TouchControls::add_stick(std::string stick_name, Rect area) {
+ThumbstickRef TouchControls::add_stick(std::string stick_name, Rect area) {
   Thumbstick stick;
   stick.name = std::move(stick_name);
   stick.area = area;
   sticks.push_back(stick);
-  return sticks.back();
+  return {*this, sticks.size() - 1};
 }
 
-Thumbstick* TouchControls::thumbstick(std::string_view stick_name) {
-  for (Thumbstick& s : sticks)
-    if (s.name == stick_name) return &s;
-  return nullptr;
+ThumbstickRef TouchControls::thumbstick(std::string_view stick_name) {
+  for (std::size_t i = 0; i < sticks.size(); ++i)
+    if (sticks[i].name == stick_name) return {*this, i};
+  return {};
+}
+
+bool TouchControls::covers(Vec2 p) const {
+  return std::any_of(sticks.begin(), sticks.end(),
+                     [p](const Thumbstick& s) { return s.area.contains(p); });
+}
+
+void TouchControls::attached() { world().ui().register_overlay(*this); }
+
+ThumbstickRef::ThumbstickRef(TouchControls& overlay, std::size_t index)
+    : overlay_(overlay), index_(index) {}
+
+Thumbstick* ThumbstickRef::get() const {
+  TouchControls* overlay = overlay_.get();
+  return overlay != nullptr && index_ < overlay->sticks.size() ? &overlay->sticks[index_] : nullptr;
 }
 
 bool TouchControls::finger_down(int finger, Vec2 p) {

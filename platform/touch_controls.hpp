@@ -4,11 +4,14 @@
 // lands in it, reports direction and magnitude while the finger holds it, and
 // is hidden when the finger lifts.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
 #include "platform/ui.hpp"
 
 namespace vx {
@@ -45,18 +48,50 @@ class Thumbstick {
   int finger_ = -1;
 };
 
+class ThumbstickRef;
+
+// The overlay registers itself with the world's UI system when it is added
+// to an object, so that presses and the front ends reach it without
+// looking for it.
 class TouchControls : public Component {
  public:
   std::vector<Thumbstick> sticks;
 
-  Thumbstick& add_stick(std::string stick_name, Rect area);
-  // The stick with that name, or null.
-  Thumbstick* thumbstick(std::string_view stick_name);
+  ThumbstickRef add_stick(std::string stick_name, Rect area);
+  // The stick with that name; empty when there is none.
+  ThumbstickRef thumbstick(std::string_view stick_name);
+  // Whether p lies in the area of one of the sticks.
+  bool covers(Vec2 p) const;
   // Offers a press to the sticks; true when one took it.
   bool finger_down(int finger, Vec2 p);
   void finger_move(int finger, Vec2 p);
   void finger_up(int finger);
   void release_all();
+
+ protected:
+  void attached() override;
+};
+
+// A handle to one stick of an overlay. It names the stick by its place in
+// the overlay, not by its address, so it stays good when the overlay's list
+// of sticks grows, and it reads as empty once the overlay's object is gone.
+class ThumbstickRef {
+ public:
+  ThumbstickRef() = default;
+  ThumbstickRef(std::nullptr_t) {}
+  ThumbstickRef(TouchControls& overlay, std::size_t index);
+
+  Thumbstick* get() const;
+  Thumbstick* operator->() const { return get(); }
+  Thumbstick& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  friend bool operator==(const ThumbstickRef& a, const ThumbstickRef& b) {
+    return a.get() == b.get();
+  }
+
+ private:
+  Ref<TouchControls> overlay_;
+  std::size_t index_ = 0;
 };
 
 }  // namespace vx

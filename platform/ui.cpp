@@ -142,6 +142,13 @@ Widget* UiSystem::control_at(Vec2 p) const {
   return hit;
 }
 
+void UiSystem::register_overlay(TouchControls& overlay) { overlay_ = Ref<TouchControls>(overlay); }
+
+TouchControls* UiSystem::overlay() const {
+  TouchControls* tc = overlay_.get();
+  return tc != nullptr && tc->object().active_in_hierarchy() ? tc : nullptr;
+}
+
 void UiSystem::deliver_input() {
   const Input& input = world_.input();
   for (int i = 0; i < Input::kMaxFingers; ++i) {
@@ -151,14 +158,8 @@ void UiSystem::deliver_input() {
       cap = {};
       if (Widget* w = control_at(f.position)) {
         cap.control = ObjectRef(w->object());
-      } else {
-        for (Object* o : world_.objects()) {
-          auto* tc = o->get<TouchControls>();
-          if (tc != nullptr && o->active_in_hierarchy() && tc->finger_down(i, f.position)) {
-            cap.overlay = Ref<TouchControls>(tc);
-            break;
-          }
-        }
+      } else if (TouchControls* tc = overlay(); tc != nullptr && tc->finger_down(i, f.position)) {
+        cap.overlay = Ref<TouchControls>(tc);
       }
     }
     if (TouchControls* tc = cap.overlay.get()) {

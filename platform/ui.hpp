@@ -139,8 +139,16 @@ class UiSystem {
   // The topmost active, interactable control under p (a Button or Toggle).
   Widget* control_at(Vec2 p) const;
 
+  // The touch-controls overlay registers itself here when it is made; the
+  // latest one is the overlay. Presses that no control takes go to it, and
+  // front ends reach the thumbsticks through it.
+  void register_overlay(TouchControls& overlay);
+  // The overlay while its object is active, otherwise null.
+  TouchControls* overlay() const;
+
  private:
   World& world_;
+  Ref<TouchControls> overlay_;
   // What each finger's press went to: a control (tapped when the finger
   // lifts over it) or the overlay whose stick took it (told of every move
   // and of the lift, without looking it up again each frame).

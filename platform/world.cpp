@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/navigation.hpp"
 #include "platform/physics.hpp"
+#include "platform/render.hpp"
 #include "platform/store.hpp"
 #include "platform/ui.hpp"
 
@@ -305,6 +306,34 @@ void World::step(double real_seconds, double wall_seconds) {
   input_.end_frame();
   in_frame_ = false;
   if (!pending_scene_.empty()) build_scene(pending_scene_);
+  fade_scenery();
+}
+
+void World::fade_scenery() {
+  // Last, so that the fade follows the camera and the trooper to where this
+  // frame left them; the fade is a tint only and no hook reads it.
+  for (SceneryFader* fader : faders_)
+    if (fader->enabled && fader->object().active_in_hierarchy()) fader->apply();
+}
+
+void World::add_fader(SceneryFader& fader) { faders_.push_back(&fader); }
+
+void World::remove_fader(SceneryFader& fader) {
+  faders_.erase(std::remove(faders_.begin(), faders_.end(), &fader), faders_.end());
+}
+
+void World::add_renderer(MeshRenderer& renderer) {
+  renderer.world_slot_ = renderers_.size();
+  renderers_.push_back(&renderer);
+}
+
+void World::remove_renderer(MeshRenderer& renderer) {
+  // The last one takes the leaving one's place: pooled shots and blasts
+  // come and go all battle long.
+  MeshRenderer* last = renderers_.back();
+  renderers_[renderer.world_slot_] = last;
+  last->world_slot_ = renderer.world_slot_;
+  renderers_.pop_back();
 }
 
 void World::run_starts() {

@@ -8,7 +8,9 @@
 //   5. delayed calls and sequences whose time has come, in the order they fell due
 //   6. objects marked for destruction are removed (and a requested engine
 //      scene replaces everything)
-// The front end draws after step() returns. With a fixed frame time and a
+//   7. the enabled scenery faders fade what stands between their camera and
+//      its target, from where everything ended up
+// The front end draws after step() returns and only reads the scene. With a fixed frame time and a
 // seed a run is a pure function of its input.
 
 #include <cstdint>
@@ -33,6 +35,8 @@ class Store;
 class PhysicsWorld;
 class Navigation;
 class UiSystem;
+class SceneryFader;
+class MeshRenderer;
 
 class World {
  public:
@@ -119,6 +123,16 @@ class World {
   // a value that is set and consumed within one frame; set by the front end.
   std::function<void()> on_frame_part;
 
+  // --- Camera effects ------------------------------------------------------
+  // Scenery faders and mesh renderers join when they are added to an object
+  // and leave with it. The faders look through the renderers (in no
+  // particular order) rather than through every object.
+  void add_fader(SceneryFader& fader);
+  void remove_fader(SceneryFader& fader);
+  void add_renderer(MeshRenderer& renderer);
+  void remove_renderer(MeshRenderer& renderer);
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+
   // --- Scheduling (used by behaviours) -----------------------------------
   void schedule_call(Behaviour& behaviour, int operation, double seconds);
   void cancel_calls(const Behaviour& behaviour, int operation);  // -1: all
@@ -132,6 +146,19 @@ class World {
   void register_behaviour(Behaviour& behaviour);
   void awaken(Behaviour& behaviour);
   bool building() const { return building_depth_ > 0; }
+  // A fresh number for each new state of an object's world transform, so
+  // that a cache made from one state is never taken for another.
+  std::uint64_t next_transform_stamp() { return ++transform_stamps_; }
+  // Moves on whenever an object changes parent or a body comes or goes,
+  // which is what decides the body a collider belongs to.
+  std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
+  void hierarchy_changed() { ++hierarchy_generation_; }
+  // While nothing may move (the physics reading every collider's place), an
+  // object's transform is checked once and its stamp reused after that.
+  // Zero when no such reading is under way.
+  void begin_still_transforms() { still_round_ = ++still_rounds_; }
+  void end_still_transforms() { still_round_ = 0; }
+  std::uint64_t still_round() const { return still_round_; }
 
  private:
   struct Slot {
@@ -161,6 +188,7 @@ class World {
     if (on_frame_part) on_frame_part();
   }
   void flush_destroyed();
+  void fade_scenery();
   void mark_for_destruction(Object& object);
   void destroy_all_now();
   void build_scene(const std::string& name);
@@ -176,6 +204,8 @@ class World {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> to_awaken_;
   std::vector<Object*> pending_destroy_;
+  std::vector<SceneryFader*> faders_;  // in the order they joined
+  std::vector<MeshRenderer*> renderers_;
   std::vector<Object*> flushing_roots_, flushing_order_, flushing_stack_;
   bool flushing_ = false;
   int building_depth_ = 0;
@@ -184,6 +214,10 @@ class World {
   std::vector<Scheduled> due_scratch_;
   std::uint64_t schedule_counter_ = 0;
   std::uint64_t sequence_counter_ = 0;
+  std::uint64_t transform_stamps_ = 0;
+  std::uint64_t hierarchy_generation_ = 1;
+  std::uint64_t still_rounds_ = 0;
+  std::uint64_t still_round_ = 0;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string scene_name_;

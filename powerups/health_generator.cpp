@@ -1,23 +1,10 @@
 #include "powerups/health_generator.hpp"
 
-#include "platform/object.hpp"
-#include "platform/physics.hpp"
-#include "powerups/pickup_spawn.hpp"
-
 namespace vx {
 
 const Operations& HealthGenerator::operations() const {
-  static const Operations ops = Operations::of<HealthGenerator>(
-      "HealthGenerator", {{"GeneratePowerUp", &HealthGenerator::GeneratePowerUp}});
+  static const Operations ops = operations_named<HealthGenerator>("HealthGenerator");
   return ops;
 }
-
-void HealthGenerator::start() { GeneratePowerUp(); }
-
-void HealthGenerator::trigger_entered(Collider& other) {
-  if (other.object().tag == "Player") invoke("GeneratePowerUp", checktime);
-}
-
-void HealthGenerator::GeneratePowerUp() { spawn_pickup(object(), PowerUps); }
 
 }  // namespace vx

@@ -1,27 +1,14 @@
 #pragma once
-// A fixed spot of the battle zone that makes health pickups: one
-// when the battle screen starts, and one more `checktime` seconds after
-// every time the trooper walks into its trigger volume (no limit, and no
-// check for a pickup already lying there). Which pickups it may make is the
-// designers' list.
+// The generator of health pickups: a pickup generator under the name the
+// content binds for it.
 
-#include <vector>
-
-#include "platform/behaviour.hpp"
-#include "platform/prefab.hpp"
+#include "powerups/pickup_generator.hpp"
 
 namespace vx {
 
-class HealthGenerator : public Behaviour {
+class HealthGenerator : public PickupGenerator {
  public:
-  std::vector<Prefab> PowerUps;
-  float checktime = 0;
-
-  void start() override;
-  void trigger_entered(Collider& other) override;
   const Operations& operations() const override;
-
-  void GeneratePowerUp();
 };
 
 }  // namespace vx

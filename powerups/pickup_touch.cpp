@@ -3,6 +3,7 @@
 #include "platform/audio.hpp"
 #include "platform/physics.hpp"
 #include "platform/world.hpp"
+#include "state/counts.hpp"
 
 namespace vx {
 
@@ -17,7 +18,7 @@ bool pickup_taken(Object& pickup, const Collider& entering, const std::string& s
 }
 
 void raise_charges(Object& pickup, int& charges, int amount, const char* counter, Ref<Text>& text) {
-  charges += amount;
+  charges = add_to_count(charges, amount);
   Object* shown = pickup.world().find(counter);
   text = Ref<Text>(shown != nullptr ? shown->get<Text>() : nullptr);
   if (Text* t = text.get()) t->text = std::to_string(charges);

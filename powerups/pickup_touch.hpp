@@ -18,7 +18,7 @@ class Object;
 // it does. (A pickup used up in this frame gets no further contacts.)
 bool pickup_taken(Object& pickup, const Collider& entering, const std::string& sound);
 
-// Raises `charges` by `amount` and shows the new value in the text of the
+// Raises `charges` by `amount`, to kMaxCount at most, and shows the new value in the text of the
 // scene object `counter`, kept in `text`.
 void raise_charges(Object& pickup, int& charges, int amount, const char* counter, Ref<Text>& text);
 

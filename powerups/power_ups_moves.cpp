@@ -1,6 +1,7 @@
 // The jump and roll buttons: a short animation during which hits do nothing.
 #include "powerups/power_ups.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -12,10 +13,10 @@ void PowerUps::Rolling() { evade(true); }
 // Before the first trooper has entered there is nobody to move, and the
 // press does nothing.
 void PowerUps::evade(bool roll) {
-  if (TheVariables::trooperstatus == 0) return;
+  if (TheVariables::trooperstatus == trooper_status::kFallen) return;
   PlayerController* t = trooper();
   if (t == nullptr) return;
-  TheVariables::trooperstatus = 6;
+  TheVariables::trooperstatus = trooper_status::kCannotBeHit;
   if (roll) {
     t->RollForward();
     invoke("RollingEnd", 0.8);
@@ -25,7 +26,7 @@ void PowerUps::evade(bool roll) {
   }
 }
 
-void PowerUps::JumpingEnd() { TheVariables::trooperstatus = 1; }
-void PowerUps::RollingEnd() { TheVariables::trooperstatus = 1; }
+void PowerUps::JumpingEnd() { TheVariables::trooperstatus = trooper_status::kReady; }
+void PowerUps::RollingEnd() { TheVariables::trooperstatus = trooper_status::kReady; }
 
 }  // namespace vx

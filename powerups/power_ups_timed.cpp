@@ -5,13 +5,15 @@
 #include "platform/render.hpp"
 #include "platform/world.hpp"
 #include "powerups/power_ups.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
 namespace {
 
-bool playing() { return TheVariables::status == "Playing"; }
+bool playing() { return TheVariables::status == battle_status::kPlaying; }
 
 ShieldEffect* shield_effect(Object* shield) {
   return shield != nullptr ? shield->get<ShieldEffect>() : nullptr;
@@ -35,7 +37,7 @@ void PowerUps::PowerUpHealth() {
 
 void PowerUps::PowerUpShield() {
   using V = TheVariables;
-  if (!playing() || V::trooperstatus != 1 || V::shield < 1 || isShield) return;
+  if (!playing() || V::trooperstatus != trooper_status::kReady || V::shield < 1 || isShield) return;
   PlayerController* t = trooper();
   if (t == nullptr) return;
   if (Object* shield = t->shield.get()) {
@@ -45,7 +47,7 @@ void PowerUps::PowerUpShield() {
     log::warning("the trooper has no shield object; the shield works unseen");
   }
   V::shield -= 1;
-  V::trooperstatus = 6;
+  V::trooperstatus = trooper_status::kCannotBeHit;
   show_charges(ShieldBtn, V::shield);
   set_look(ShieldBtn, true);
   isShield = true;
@@ -59,7 +61,7 @@ void PowerUps::ShieldDone() {
   play(powerupsound);
   set_look(ShieldBtn, false);
   isShield = false;
-  TheVariables::trooperstatus = 1;
+  TheVariables::trooperstatus = trooper_status::kReady;
   // Time for the effect's switch-off to play before the object goes.
   invoke("ShieldDone2", 0.3);
 }
@@ -108,11 +110,11 @@ bool PowerUps::boost_outlived_its_trooper() const {
 
 void PowerUps::PowerUpGhost() {
   using V = TheVariables;
-  if (!playing() || V::trooperstatus != 1 || V::ghost < 1) return;
+  if (!playing() || V::trooperstatus != trooper_status::kReady || V::ghost < 1) return;
   if (trooper() == nullptr) return;
   V::ghost -= 1;
   show_charges(GhostBtn, V::ghost);
-  V::trooperstatus = 2;
+  V::trooperstatus = trooper_status::kCloakRequested;
   set_look(GhostBtn, true);
   isGhost = true;
   invoke("GhostDone", GhostTime + 0.5);
@@ -122,7 +124,7 @@ void PowerUps::PowerUpGhost() {
 void PowerUps::GhostDone() {
   isGhost = false;
   set_look(GhostBtn, false);
-  TheVariables::trooperstatus = 4;
+  TheVariables::trooperstatus = trooper_status::kUncloakRequested;
   play(goingghost);
 }
 

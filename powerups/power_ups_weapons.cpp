@@ -1,6 +1,7 @@
 // The laser and rocket buttons, the return to the normal gun when a counted
 // weapon runs dry, and the resets of the battle board.
 #include "powerups/power_ups.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 
@@ -27,7 +28,7 @@ void PowerUps::PowerUpRocket() {
 void PowerUps::switch_weapon(const char* type, int charges, const ObjectRef& button, Color color,
                              void (PowerUps::*other_reset)()) {
   using V = TheVariables;
-  if (V::status != "Playing") return;
+  if (V::status != battle_status::kPlaying) return;
   PlayerController* t = trooper();
   bool selected = V::weapontype == type;
   if (charges < 1 && !selected) {

@@ -21,6 +21,14 @@ void Auto_Quality_FPS::say(const std::string& line) const {
 }
 
 void Auto_Quality_FPS::start() {
+  // A level the player chose is kept for the whole run. Said whatever
+  // ShowDebugLog says: it explains why the level never changes.
+  if (const QualitySettings& q = world().quality(); q.fixed()) {
+    log::info("Quality level (" + std::to_string(q.level()) +
+              ") chosen for this run: the frame-rate watcher stands down.");
+    enabled = false;
+    return;
+  }
   OK_To_Start_Counting = false;
   ItsTimeToSkipFrames_ToLetTheNewQualityApply = false;
   CurrentFramesSkiped_AfterTheQualityHasChanged = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Measures the frame rate, steps the render quality down when the game runs
 // too slowly and up when it runs fast enough, and after a set time settles
-// for good on the level it chose most often.
+// for good on the level it chose most often. When the player has fixed the
+// level for the run it stands down at once.
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Gives the three lowest quality levels their detail limits and starts at
-// the lowest level, from which the frame-rate watcher climbs.
+// the lowest level, from which the frame-rate watcher climbs; a level the
+// player fixed for the run stays.
 
 #include "platform/behaviour.hpp"
 

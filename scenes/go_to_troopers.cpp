@@ -4,6 +4,7 @@
 #include "platform/world.hpp"
 #include "scenes/main_controller.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -36,7 +37,8 @@ void GoToTroopers::PlayingGame() {
        {&Max1anim, &Max2anim, &Max3anim, &Max4anim, &Zoe1anim, &Zoe2anim, &Zoe3anim, &Zoe4anim})
     if (Animator* anim = a->get()) anim->set_trigger("GoPlay");
   if (auto* sound = object().get<AudioSource>()) sound->play();
-  if (TheVariables::status != "Saved" && TheVariables::status != "Paused") {
+  if (TheVariables::status != battle_status::kSaved &&
+      TheVariables::status != battle_status::kPaused) {
     if (Object* menu = world().find("MainController"))
       if (auto* mc = menu->get<MainController>())
         if (Object* l = mc->loadingtxt.get()) l->set_active(true);

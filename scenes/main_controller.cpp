@@ -2,6 +2,7 @@
 
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -62,7 +63,7 @@ void MainController::ResetGame() {
   using V = TheVariables;
   reset_battle_fields(10, 1);
   V::gametype = "Story";
-  V::status = "NotStarted";
+  V::status = battle_status::kNotStarted;
   V::currentscene = "main";
   V::shotside = "R";
   V::trooper = 1;

@@ -9,8 +9,12 @@ packages=(
   libsqlite3-dev sqlite3
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
-  emscripten nodejs
+  emscripten nodejs fonttools chromium
 )
+
+# npm comes with some builds of nodejs and is Debian's package of its own
+# with others; only a machine without it gets Debian's.
+if ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,13 @@
 #include "state/game_setup.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/log.hpp"
 #include "platform/store.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
+#include "state/counts.hpp"
 #include "state/list_codec.hpp"
 #include "state/the_variables.hpp"
 
@@ -24,6 +27,36 @@ void read_list(const Store& store, const std::string& key, Array& fields, Parse 
                  " pieces; using the first " + std::to_string(fields.size()));
   for (std::size_t k = 0; k < pieces.size() && k < fields.size(); ++k)
     fields[k] = parse(pieces[k], key);
+}
+
+// A hit takes life below 0 by less than a thousand and healing stops at full
+// life: a stored life outside these bounds was not written by the game, and
+// subtracting the next hit from it could overflow.
+constexpr int kLowestLife = -kMaxCount;
+constexpr int kFullLife = 100;
+// What a squad slot without a trooper holds.
+constexpr int kEmptySlot = 99;
+
+int within(int value, int lowest, int highest, const std::string& what) {
+  const int sane = std::clamp(value, lowest, highest);
+  if (sane != value)
+    log::warning("store: " + what + " holds " + std::to_string(value) + "; reading " +
+                 std::to_string(sane));
+  return sane;
+}
+
+// Charges and counts as stored, each brought into 0..kMaxCount.
+template <std::size_t N>
+std::array<int, N> read_counts(const Store& store, const std::string& key,
+                               std::array<int, N> counts) {
+  read_list(store, key, counts, parse_int_piece);
+  for (std::size_t k = 0; k < N; ++k)
+    counts[k] = within(counts[k], 0, kMaxCount, "piece " + std::to_string(k) + " of " + key);
+  return counts;
+}
+
+int read_count(const Store& store, const std::string& key) {
+  return within(store.get_int(key), 0, kMaxCount, key);
 }
 
 }  // namespace
@@ -48,22 +81,41 @@ void GameSetup::LoadStore() {
   for (int k = 1; k <= 3; ++k) {
     V::squad[k - 1] = store.get_int("VX_Squad" + std::to_string(k));
     V::squadstatus[k - 1] = store.get_int("VX_SquadStatus" + std::to_string(k));
+    // A slot holds a roster index or the empty mark; anything else (a store
+    // edited by hand) would send no trooper onto the field, so the slot is
+    // read as empty and the next squad member takes the field instead.
+    const int index = V::squad[k - 1];
+    const bool in_roster = index >= 0 && static_cast<std::size_t>(index) < V::trooperscore.size();
+    if (!in_roster && index != kEmptySlot) {
+      log::warning("store: VX_Squad" + std::to_string(k) + " holds " + std::to_string(index) +
+                   ", not a trooper of the roster; reading an empty slot");
+      V::squad[k - 1] = kEmptySlot;
+      V::squadstatus[k - 1] = 0;
+    }
+    // An empty slot has nobody to send in: counted as alive, it would keep a
+    // battle going that no trooper can win or lose.
+    if (V::squad[k - 1] == kEmptySlot && V::squadstatus[k - 1] != 0) {
+      log::warning("store: VX_SquadStatus" + std::to_string(k) +
+                   " marks an empty slot as able to fight; reading it as fallen");
+      V::squadstatus[k - 1] = 0;
+    }
   }
   for (int k = 1; k <= 4; ++k)
-    V::trooperscore[(k - 1) * 2] = store.get_int("VX_Max" + std::to_string(k));
+    V::trooperscore[(k - 1) * 2] = read_count(store, "VX_Max" + std::to_string(k));
   for (int k = 1; k <= 4; ++k)
-    V::trooperscore[(k - 1) * 2 + 1] = store.get_int("VX_Zoe" + std::to_string(k));
+    V::trooperscore[(k - 1) * 2 + 1] = read_count(store, "VX_Zoe" + std::to_string(k));
   V::status = store.get_string("VX_status");
-  if (V::status == "Saved" || V::status == "Paused") LoadSnapshot();
+  if (V::status == battle_status::kSaved || V::status == battle_status::kPaused) LoadSnapshot();
 }
 
 void GameSetup::LoadSnapshot() {
   Store& store = world().store();
-  V::life = store.get_int("VX_life");
+  V::life = within(store.get_int("VX_life"), kLowestLife, kFullLife, "VX_life");
 
-  std::array<int, 7> powerups = {V::health, V::speed,   V::shield, V::laser,
-                                 V::rocket, V::grenade, V::ghost};
-  read_list(store, "VX_trooperPowerUps", powerups, parse_int_piece);
+  const std::array<int, 7> powerups =
+      read_counts(store, "VX_trooperPowerUps",
+                  std::array<int, 7>{V::health, V::speed, V::shield, V::laser, V::rocket,
+                                     V::grenade, V::ghost});
   V::health = powerups[0];
   V::speed = powerups[1];
   V::shield = powerups[2];
@@ -76,9 +128,10 @@ void GameSetup::LoadSnapshot() {
   V::tropperZ = store.get_float("VX_trooperZ");
   V::tropperRotY = store.get_float("VX_trooperRotY");
 
-  std::array<int, 5> added = {V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
-                              V::marinecountQ4, V::marinekilled};
-  read_list(store, "VX_drovaksadded", added, parse_int_piece);
+  const std::array<int, 5> added =
+      read_counts(store, "VX_drovaksadded",
+                  std::array<int, 5>{V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
+                                     V::marinecountQ4, V::marinekilled});
   V::marinecountQ1 = added[0];
   V::marinecountQ2 = added[1];
   V::marinecountQ3 = added[2];

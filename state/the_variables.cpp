@@ -1,5 +1,8 @@
 #include "state/the_variables.hpp"
 
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
+
 namespace vx {
 
 void reset_the_variables() {
@@ -10,7 +13,7 @@ void reset_the_variables() {
   V::guide = 1;
   V::life = 100;
   V::gametype = "Story";
-  V::status = "NotStarted";
+  V::status = battle_status::kNotStarted;
   V::currentscene = "main";
   V::shotside = "R";
   V::marinecount = 0;
@@ -30,7 +33,7 @@ void reset_the_variables() {
   V::squad = {0, 1, 99};
   V::squadstatus = {1, 1, 0};
   V::trooper = 1;
-  V::trooperstatus = 1;
+  V::trooperstatus = trooper_status::kReady;
   V::trooperscore = {};
   V::livecamera = 2;
   V::drovaksX = {};
@@ -55,7 +58,7 @@ void reset_battle_fields(int laser, int rocket) {
   V::rocket = rocket;
   V::weapontype = "normal";
   V::weaponchange = 0;
-  V::trooperstatus = 1;
+  V::trooperstatus = trooper_status::kReady;
   V::drovaksX = {};
   V::drovaksZ = {};
   V::tropperX = 15.0f;

@@ -6,6 +6,9 @@
 #include <array>
 #include <string>
 
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
+
 namespace vx {
 
 struct TheVariables {
@@ -15,7 +18,7 @@ struct TheVariables {
   static inline int guide = 1;
   static inline int life = 100;
   static inline std::string gametype = "Story";
-  static inline std::string status = "NotStarted";
+  static inline std::string status = battle_status::kNotStarted;
   static inline std::string currentscene = "main";
   static inline std::string shotside = "R";
   static inline int marinecount = 0;
@@ -41,7 +44,7 @@ struct TheVariables {
   static inline std::array<int, 3> squad = {0, 1, 99};
   static inline std::array<int, 3> squadstatus = {1, 1, 0};
   static inline int trooper = 1;
-  static inline int trooperstatus = 1;
+  static inline int trooperstatus = trooper_status::kReady;
   static inline std::array<int, 8> trooperscore = {};
   static inline int livecamera = 2;
   static inline std::array<float, 10> drovaksX = {};

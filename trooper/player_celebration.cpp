@@ -2,6 +2,7 @@
 // camera swings round to face it, the victory sound and a victory pose come
 // twice, and the camera rises and backs off while the battle stays over.
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 
@@ -14,12 +15,12 @@ constexpr float kTravelFactor = 4.5f;
 
 void PlayerController::victory_check() {
   const std::string& status = TheVariables::status;
-  if (status == "GameOverWon" && !isWon) {
+  if (status == battle_status::kGameOverWon && !isWon) {
     isWon = true;
     invoke("PrePlayerCelebration", 1);
     return;
   }
-  if (status != "GameOver" || !isWon || !isCelebrating) return;
+  if (status != battle_status::kGameOver || !isWon || !isCelebrating) return;
   Camera* cam = playercam.get();
   if (cam == nullptr) return;
   float t = static_cast<float>((world().time().time - startTime) / duration);

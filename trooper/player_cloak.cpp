@@ -2,6 +2,7 @@
 // back out of it, one step a frame; and the jump and roll animations.
 #include "platform/world.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -19,11 +20,11 @@ void collect_renderers(Object& root, std::vector<MeshRenderer*>& out) {
 }  // namespace
 
 void PlayerController::cloak_requests() {
-  if (TheVariables::trooperstatus == 2) {
-    TheVariables::trooperstatus = 3;
+  if (TheVariables::trooperstatus == trooper_status::kCloakRequested) {
+    TheVariables::trooperstatus = trooper_status::kCloaked;
     start_sequence(CloakCharacter());
-  } else if (TheVariables::trooperstatus == 4) {
-    TheVariables::trooperstatus = 5;
+  } else if (TheVariables::trooperstatus == trooper_status::kUncloakRequested) {
+    TheVariables::trooperstatus = trooper_status::kUncloaking;
     start_sequence(DeCloakCharacter());
   }
 }
@@ -85,7 +86,7 @@ Sequence PlayerController::DeCloakCharacter() {
       show_headset(true);
     }
   }
-  TheVariables::trooperstatus = 1;
+  TheVariables::trooperstatus = trooper_status::kReady;
 }
 
 void PlayerController::Jumping() {

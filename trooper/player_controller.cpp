@@ -5,7 +5,9 @@
 #include "platform/log.hpp"
 #include "platform/portable_math.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/thumbstick_roles.hpp"
 
 namespace vx {
 namespace {
@@ -42,12 +44,12 @@ void PlayerController::created() {
   controlsOverlay = Ref<TouchControls>(
       overlay_object != nullptr ? overlay_object->get<TouchControls>() : nullptr);
   if (TouchControls* overlay = controlsOverlay.get()) {
-    bool right_shoots = TheVariables::shotside == "R";
-    MoveThumbStick = overlay->thumbstick(right_shoots ? "LeftThumbStick" : "RightThumbStick");
-    ShootThumbStick = overlay->thumbstick(right_shoots ? "RightThumbStick" : "LeftThumbStick");
-    if (MoveThumbStick == nullptr)
+    const ThumbstickRoles roles = thumbstick_roles(TheVariables::shotside);
+    MoveThumbStick = overlay->thumbstick(roles.move);
+    ShootThumbStick = overlay->thumbstick(roles.shoot);
+    if (!MoveThumbStick)
       log_once(kNoMoveStick, "the touch overlay has no movement thumbstick; keys only");
-    if (ShootThumbStick == nullptr)
+    if (!ShootThumbStick)
       log_once(kNoShootStick, "the touch overlay has no shooting thumbstick; Fire1 only");
   } else {
     log_once(kNoOverlay, "no touch overlay named " + controlsOverlayName + "; keys only");
@@ -85,7 +87,7 @@ void PlayerController::update() {
 }
 
 void PlayerController::fixed_update() {
-  if (TheVariables::status != "Playing" || playerstatus == 3) return;
+  if (TheVariables::status != battle_status::kPlaying || playerstatus == 3) return;
 
   float h, v, h2, v2;
   if (move_magnitude() > 0 || shoot_magnitude() > 0) {
@@ -118,24 +120,30 @@ void PlayerController::fixed_update() {
 
 // --- Thumbsticks ---------------------------------------------------------------
 
+// A stick whose overlay is gone reads as released, and as hidden.
 float PlayerController::move_magnitude() const {
-  return controlsOverlay && MoveThumbStick != nullptr ? MoveThumbStick->magnitude() : 0;
+  const Thumbstick* stick = MoveThumbStick.get();
+  return stick != nullptr ? stick->magnitude() : 0;
 }
 
 Vec2 PlayerController::move_direction() const {
-  return controlsOverlay && MoveThumbStick != nullptr ? MoveThumbStick->direction() : Vec2{};
+  const Thumbstick* stick = MoveThumbStick.get();
+  return stick != nullptr ? stick->direction() : Vec2{};
 }
 
 float PlayerController::shoot_magnitude() const {
-  return controlsOverlay && ShootThumbStick != nullptr ? ShootThumbStick->magnitude() : 0;
+  const Thumbstick* stick = ShootThumbStick.get();
+  return stick != nullptr ? stick->magnitude() : 0;
 }
 
 Vec2 PlayerController::shoot_direction() const {
-  return controlsOverlay && ShootThumbStick != nullptr ? ShootThumbStick->direction() : Vec2{};
+  const Thumbstick* stick = ShootThumbStick.get();
+  return stick != nullptr ? stick->direction() : Vec2{};
 }
 
 bool PlayerController::shoot_hidden() const {
-  return !(controlsOverlay && ShootThumbStick != nullptr) || ShootThumbStick->hidden();
+  const Thumbstick* stick = ShootThumbStick.get();
+  return stick == nullptr || stick->hidden();
 }
 
 // --- Guards ----------------------------------------------------------------------

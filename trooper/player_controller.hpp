@@ -52,8 +52,8 @@ class PlayerController : public Behaviour {
   bool iswalkingback = false;
   bool isCelebrating = false;
   Ref<Text> lasertxt;
-  Thumbstick* MoveThumbStick = nullptr;
-  Thumbstick* ShootThumbStick = nullptr;
+  ThumbstickRef MoveThumbStick;
+  ThumbstickRef ShootThumbStick;
   Ref<TouchControls> controlsOverlay;
   Ref<Text> rockettxt;
   float winstarty = 2;

@@ -1,6 +1,8 @@
 // Hits and heals, and the trooper's fall, which frees its squad slot.
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -8,7 +10,9 @@ namespace vx {
 void PlayerController::TakeDamage(int amount) {
   if (!on_field("TakeDamage")) return;
   const std::string& status = TheVariables::status;
-  if (status == "GameOver" || status == "GameOverWon" || TheVariables::trooperstatus == 6) return;
+  if (status == battle_status::kGameOver || status == battle_status::kGameOverWon ||
+      TheVariables::trooperstatus == trooper_status::kCannotBeHit)
+    return;
   TheVariables::life -= amount;
   if (TheVariables::life > 100) TheVariables::life = 100;
   if (Slider* slider = healthSlider.get())
@@ -25,8 +29,8 @@ void PlayerController::Death() {
     source->play();
   }
   enabled = false;
-  TheVariables::status = "PlayerDead";
-  TheVariables::trooperstatus = 0;
+  TheVariables::status = battle_status::kPlayerDead;
+  TheVariables::trooperstatus = trooper_status::kFallen;
 
   // The first slot holding this trooper that can still fight; the third when
   // neither of the first two matches.

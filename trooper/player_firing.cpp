@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 
@@ -25,7 +26,7 @@ void PlayerController::firing_check() {
   bool pulled = world().input().button("Fire1") || !shoot_hidden();
   if (!pulled) return;
   const double now = world().time().time;
-  if (now > nextfire && TheVariables::status == "Playing") {
+  if (now > nextfire && TheVariables::status == battle_status::kPlaying) {
     nextfire = static_cast<float>(now + firerate);
     firingbullets();
   }

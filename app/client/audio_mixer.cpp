@@ -42,6 +42,13 @@ void AudioMixer::prepare_all() {
   for (const std::string& name : audio::clip_names()) clip(name);
 }
 
+bool AudioMixer::prepare_next() {
+  const std::vector<std::string>& names = audio::clip_names();
+  if (next_to_prepare_ >= names.size()) return false;
+  clip(names[next_to_prepare_++]);
+  return true;
+}
+
 AudioMixer::Voice* AudioMixer::voice(std::uint64_t id) {
   for (Voice& v : voices_)
     if (v.id == id) return &v;

@@ -33,6 +33,9 @@ class AudioMixer {
   void mix(float* out, int frames);
   // Makes every known clip ahead of need (may run on its own thread).
   void prepare_all();
+  // Makes the next known clip not made yet; false once every clip is made.
+  // For a front end without threads, which spreads the work over frames.
+  bool prepare_next();
 
   std::size_t voice_count() const;
   // Voices playing the named clip now.
@@ -79,6 +82,7 @@ class AudioMixer {
   std::uint64_t next_id_ = 1;
   std::vector<SourceState> sources_;
   std::set<std::string> unknown_;
+  std::size_t next_to_prepare_ = 0;  // into audio::clip_names()
 };
 
 }  // namespace vx::client

@@ -86,21 +86,6 @@ Vec3 Mat4::transform_point(Vec3 p) const {
           at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
 }
 
-Mat4 Mat4::affine_inverse() const {
-  // Columns of the 3 x 3 part are the scaled axes: invert each axis by its
-  // squared length, transpose, then move the translation back.
-  Mat4 r;
-  for (int c = 0; c < 3; ++c) {
-    float len2 = at(0, c) * at(0, c) + at(1, c) * at(1, c) + at(2, c) * at(2, c);
-    float inv = len2 > 0 ? 1 / len2 : 0;
-    for (int row = 0; row < 3; ++row) r.at(c, row) = at(row, c) * inv;
-  }
-  Vec3 t = translation_part();
-  for (int row = 0; row < 3; ++row)
-    r.at(row, 3) = -(r.at(row, 0) * t.x + r.at(row, 1) * t.y + r.at(row, 2) * t.z);
-  return r;
-}
-
 Mat4 operator*(const Mat4& a, const Mat4& b) {
   Mat4 r;
   for (int c = 0; c < 4; ++c)

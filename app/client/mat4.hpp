@@ -28,8 +28,6 @@ struct Mat4 {
 
   Vec3 transform_point(Vec3 p) const;
   Vec3 translation_part() const { return {m[12], m[13], m[14]}; }
-  // Inverse of a rigid transform with scale (no shear), enough for poses.
-  Mat4 affine_inverse() const;
 
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };

@@ -114,11 +114,6 @@ void visit(Walk& walk, Object& o, const Inherited& from) {
 
 void collect_scene(World& world, SceneFrame& out) {
   out.clear();
-  for (Object* o : world.objects())
-    if (auto* fader = o->get<SceneryFader>();
-        fader != nullptr && fader->enabled && o->active_in_hierarchy())
-      fader->apply();
-
   Walk walk{world, out, out.scratch};
   for (Object* o : world.objects())
     if (o->parent() == nullptr) visit(walk, *o, Inherited{});

@@ -3,8 +3,8 @@
 // mesh of an active object with its final matrix (figure poses and limb
 // swings applied), its colour (material colour times the "_Tint" tint,
 // faded by the scenery fader and the shield's transition), and the enabled
-// cameras in drawing order. Reads the game's state; changes only the fade
-// of scenery, through the enabled scenery faders.
+// cameras in drawing order. Reads the game's state and changes nothing: the
+// world's frame has already faded the scenery.
 
 #include <vector>
 

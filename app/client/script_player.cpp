@@ -1,11 +1,9 @@
 #include "app/client/script_player.hpp"
 
-#include <fstream>
-#include <sstream>
-
-#include "sim/lib/event_writer.hpp"
-#include "sim/lib/script.hpp"
-#include "sim/lib/script_runner.hpp"
+#include "script/event_writer.hpp"
+#include "script/script.hpp"
+#include "script/script_file.hpp"
+#include "script/script_runner.hpp"
 
 namespace vx::client {
 
@@ -17,15 +15,10 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::load(const std::string& path, World&
                                                  std::ostream& events, std::string& error,
                                                  int& exit_code) {
   exit_code = sim::kExitScriptError;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the script " + path;
-    return nullptr;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text;
+  if (!sim::read_script_file(path, &text, &error)) return nullptr;
   sim::ScriptError script_error;
-  std::optional<sim::Script> script = sim::parse_script(text.str(), &script_error);
+  std::optional<sim::Script> script = sim::parse_script(text, &script_error);
   if (!script) {
     error = path + ":" + std::to_string(script_error.line) + ": " + script_error.message;
     return nullptr;
@@ -44,6 +37,9 @@ ScriptPlayer::~ScriptPlayer() = default;
 void ScriptPlayer::before_frame() { runner_->before_frame(); }
 void ScriptPlayer::after_frame() { runner_->after_frame(); }
 bool ScriptPlayer::finished() const { return runner_->finished(); }
+void ScriptPlayer::set_key_handler(std::function<void(Key key, bool down)> handler) {
+  runner_->set_key_handler(std::move(handler));
+}
 
 int ScriptPlayer::finish(std::string& error) {
   runner_->report_end();

@@ -3,9 +3,12 @@
 // as the simulator plays it headless: same commands, same events (one JSON
 // object a line on standard output), same exit code.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+
+#include "platform/input.hpp"
 
 namespace vx {
 class World;
@@ -29,6 +32,8 @@ class ScriptPlayer {
   void before_frame();
   void after_frame();
   bool finished() const;
+  // The script's keys go to `handler` instead of straight into the game.
+  void set_key_handler(std::function<void(Key key, bool down)> handler);
   // Writes the closing event; the exit code of the script, and what went
   // wrong (empty when nothing did).
   int finish(std::string& error);

@@ -100,13 +100,6 @@ void UiRenderer::rect(Rect ref, Color c) {
   if (c.a > 0) quad(to_pixels(ref), {}, c, solid);
 }
 
-void UiRenderer::sprite_in(const std::string& name, Rect ref, Color c) {
-  if (const Rect* uv = sprites_->find(name))
-    quad(to_pixels(ref), *uv, c, sprite);
-  else
-    rect(ref, c);
-}
-
 void UiRenderer::radial(Rect p, Rect uv, Color c, Mode mode, float amount) {
   // A clockwise sweep from the top: a fan of thin wedges, each corner of
   // which lies on the rectangle's border, with texture coordinates to match.

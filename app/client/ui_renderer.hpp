@@ -62,7 +62,6 @@ class UiRenderer {
   void quad(Rect px, Rect uv, Color c, Mode mode);
   void rect(Rect ref, Color c);
   void image(const Image& img, Color tint);
-  void sprite_in(const std::string& name, Rect ref, Color c);
   void radial(Rect px, Rect uv, Color c, Mode mode, float amount);
   // A text's glyphs, laid out again only when the text or its box changes.
   void text(const Text& t);

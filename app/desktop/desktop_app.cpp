@@ -16,8 +16,9 @@
 #include "app/client/script_player.hpp"
 #include "app/client/sprite_atlas.hpp"
 #include "app/client/ui_renderer.hpp"
+#include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
-#include "app/desktop/battle_bench.hpp"
+#include "app/desktop/autopilot_handover.hpp"
 #include "app/desktop/bench_report.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
@@ -25,9 +26,12 @@
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
+#include "autopilot/autopilot.hpp"
+#include "bench/load/battle_load.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
 #include "platform/memory_store.hpp"
+#include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
 #include "scenes/entrance_controller.hpp"
 
@@ -41,15 +45,18 @@ struct DesktopApp::Parts {
   client::UiRenderer ui;
   client::RenderTarget target;
   AudioDevice audio;
+  AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<InputMapper> input;
-  std::unique_ptr<BattleBench> bench;
+  std::unique_ptr<bench::BattleLoad> bench;
   std::unique_ptr<client::ScriptPlayer> script;
+  std::unique_ptr<autopilot::Autopilot> pilot;  // until a person takes over
   client::SceneFrame frame;
   int width = 0, height = 0;  // of the drawable, this frame
   bool running = true;
-  int msaa = -1;  // the samples in use; changes wait for an expensive reset
+  bool screenshot_wanted = false;  // F12 this frame: saved once it is drawn
+  int msaa = -1;                   // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -58,7 +65,7 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall does not become a leap
 
 int fail(const std::string& message) {
-  std::cerr << "vantorix: error: " << message << "\n";
+  std::cerr << "vantorix: error: " << printable_text(message) << "\n";
   return 1;
 }
 
@@ -94,10 +101,8 @@ int DesktopApp::run() {
   bool counting = !p.bench;
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   for (int n = 1; p.running; ++n) {
-    bool take_screenshot = handle_events();
+    handle_events();
     if (p.bench) {
-      // A benchmark of one level stays on it, whatever the game's watcher thinks.
-      if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
         counting = true;
@@ -121,12 +126,14 @@ int DesktopApp::run() {
     const bool wall_clock = !fixed || p.bench;
     const bool in_menu = p.world->scene_name() == kApplicationScene;
     const int level = p.world->quality().level();
+    if (p.pilot) p.pilot->before_frame();
     if (!script_over) p.world->step(dt, wall_clock ? wall : dt);
     if (p.script && !script_over) {
       p.script->after_frame();
       script_over = p.script->finished();
     }
     p.audio.sync(*p.world);
+    p.opener.reap();
     auto stepped = Clock::now();
     client::collect_scene(*p.world, p.frame);
     auto collected = Clock::now();
@@ -134,11 +141,21 @@ int DesktopApp::run() {
 
     if (counting) ++counted;
     const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
-    if (take_screenshot) save_screenshot();
+    if (p.screenshot_wanted) {
+      save_screenshot();
+      p.screenshot_wanted = false;
+    }
+    // A shot of a frame the run does not reach is taken from the frame it
+    // ends on (the window was closed, the script is over) rather than lost.
+    const bool ending = last || !p.running;
     for (const Options::Shot& shot : options_.shots)
-      if (shot.frame == n) {
+      if (shot.frame == n || (ending && shot.frame > n)) {
         if (!save_png(read_window_pixels(p.width, p.height), shot.path, error)) return fail(error);
-        log::info("screenshot saved: " + shot.path);
+        if (shot.frame == n)
+          log::info("screenshot saved: " + shot.path);
+        else
+          log::warning("screenshot of frame " + std::to_string(shot.frame) + " saved from frame " +
+                       std::to_string(n) + ", the last one: " + shot.path);
       }
     if (last && !options_.screenshot.empty()) {
       if (!save_png(read_window_pixels(p.width, p.height), options_.screenshot, error))
@@ -163,7 +180,7 @@ int DesktopApp::run() {
   if (p.script) {
     std::string why;
     exit_code = p.script->finish(why);
-    if (!why.empty()) std::cerr << "vantorix: " << why << "\n";
+    if (!why.empty()) std::cerr << "vantorix: " << printable_text(why) << "\n";
   }
   if (p.bench) {
     BenchReport::Scene scene;
@@ -185,6 +202,18 @@ int DesktopApp::run() {
 
 bool DesktopApp::start(std::string& error) {
   Parts& p = *parts_;
+  // A store that cannot be read is set aside and the game starts afresh. A
+  // script without a store of its own plays on one in memory, as in the
+  // simulator, so that it runs the same every time. Another program's
+  // database named by --store is refused, and the game does not start.
+  if (!options_.script.empty() && options_.store.empty())
+    p.store = std::make_unique<MemoryStore>();
+  else
+    p.store = open_store(options_.store, nullptr);
+  if (!p.store) {
+    error = "not starting: " + options_.store + " (--store) is another program's database";
+    return false;
+  }
   if (!p.font.load(client::FontAtlas::default_directory(), error)) return false;
   p.sprites = load_sprite_atlas(data_directory());
   WindowConfig config;
@@ -208,15 +237,10 @@ bool DesktopApp::start(std::string& error) {
           ? options_.seed
           : (options_.fixed_step() ? 1 : static_cast<std::uint64_t>(std::time(nullptr)));
   p.world = std::make_unique<World>(seed);
-  // A store that cannot be read is set aside and the game starts afresh. A
-  // script without a store of its own plays on one in memory, as in the
-  // simulator, so that it runs the same every time.
-  if (!options_.script.empty() && options_.store.empty())
-    p.store = std::make_unique<MemoryStore>();
-  else
-    p.store = open_store(options_.store, nullptr);
+  p.world->address_opener = [&p](const std::string& address) { p.opener.open(address); };
   p.input = std::make_unique<InputMapper>(*p.world);
-  if (options_.quality >= 0) p.world->quality().set_level(options_.quality, true);
+  // A level chosen on the command line holds for the run.
+  if (options_.quality >= 0) p.world->quality().fix_level(options_.quality);
   if (!options_.script.empty()) {
     int code = 0;
     p.script = client::ScriptPlayer::load(options_.script, *p.world, std::cout, error, code);
@@ -224,37 +248,52 @@ bool DesktopApp::start(std::string& error) {
       script_exit_ = code;
       return false;
     }
+    p.script->set_key_handler(
+        [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
   start_application(*p.world, *p.store);
   p.scene.prepare_levels(p.world->quality());
-  if (options_.bench_frames > 0) p.bench = std::make_unique<BattleBench>(*p.world);
+  if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
+  if (!options_.autopilot.empty())
+    p.pilot = std::make_unique<autopilot::Autopilot>(
+        *p.world, options_.autopilot == "soak" ? autopilot::Mode::soak : autopilot::Mode::play,
+        seed);
   return true;
 }
 
-bool DesktopApp::handle_events() {
+void DesktopApp::handle_events() {
   Parts& p = *parts_;
   p.window.drawable_size(p.width, p.height);
   PointerSpace space{client::LayoutFit::fit(p.width, p.height), p.window.pixel_ratio(), p.width,
                      p.height};
-  bool take_screenshot = false;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    switch (p.input->handle(e, space)) {
-      case FrontAction::quit:
-        p.running = false;
-        break;
-      case FrontAction::toggle_fullscreen:
-        p.window.toggle_fullscreen();
-        break;
-      case FrontAction::screenshot:
-        take_screenshot = true;
-        break;
-      case FrontAction::none:
-        break;
+    if (p.pilot && person_takes_over(e)) {
+      p.pilot->hand_back();
+      p.pilot.reset();
+      log::info("autopilot: the player has the controls");
     }
+    act(p.input->handle(e, space));
   }
   p.input->poll_gamepad();
-  return take_screenshot;
+}
+
+void DesktopApp::act(FrontAction action) {
+  Parts& p = *parts_;
+  switch (action) {
+    case FrontAction::quit:
+      p.running = false;
+      break;
+    case FrontAction::toggle_fullscreen:
+      p.window.toggle_fullscreen();
+      log::info(p.window.fullscreen() ? "window: fullscreen" : "window: windowed");
+      break;
+    case FrontAction::screenshot:
+      p.screenshot_wanted = true;
+      break;
+    case FrontAction::none:
+      break;
+  }
 }
 
 void DesktopApp::draw() {

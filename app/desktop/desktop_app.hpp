@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/desktop/bench_report.hpp"
+#include "app/desktop/input_mapper.hpp"
 #include "app/desktop/options.hpp"
 
 namespace vx::desktop {
@@ -29,8 +30,10 @@ class DesktopApp {
  private:
   struct Parts;
   bool start(std::string& error);
-  // Hands the frame's events to the game; true when F12 asked for a screenshot.
-  bool handle_events();
+  // Hands the frame's events to the game.
+  void handle_events();
+  // What a front-end key asks of the window, from the keyboard or a script.
+  void act(FrontAction action);
   void draw();
   void save_screenshot();
 

@@ -1,17 +1,16 @@
 #pragma once
-// Turns SDL's events into the game's input: keys for the axes and "Fire1",
-// the mouse as one finger on the touch overlay (and as "Fire1" where no
-// thumbstick or control is under it), touch events as fingers, and a
-// gamepad's sticks as the two thumbsticks and its buttons as the HUD's
-// power-up, jump, roll and pause buttons. Losing the focus while a battle
-// is played pauses it as the pause button would.
+// Turns SDL's events into the front end's input (client::FrontInput): keys,
+// the mouse, touches as fingers, a gamepad's sticks and buttons, and a lost
+// focus; the keys that belong to the window (fullscreen, screenshot) come
+// back as actions for the shell.
 
 #include <SDL.h>
 
-#include <map>
 #include <optional>
 
+#include "app/client/front_input.hpp"
 #include "app/client/ui_renderer.hpp"
+#include "platform/input.hpp"
 #include "platform/math.hpp"
 
 namespace vx {
@@ -39,29 +38,23 @@ struct PointerSpace {
 
 class InputMapper {
  public:
-  explicit InputMapper(World& world) : world_(world) {}
+  explicit InputMapper(World& world) : front_(world) {}
   InputMapper(const InputMapper&) = delete;
   InputMapper& operator=(const InputMapper&) = delete;
   ~InputMapper();
 
   FrontAction handle(const SDL_Event& event, const PointerSpace& space);
+  // A key of the keyboard: the front end's keys (F11 and Alt+Return
+  // fullscreen, F12 screenshot) act on a press, the others reach the game.
+  FrontAction key(SDL_Keycode code, Uint16 mod, bool down, bool repeat);
+  // A key pressed or let go by a script, handled as the keyboard's.
+  FrontAction script_key(Key key, bool down);
   // Once a frame before the world's step: the gamepad's sticks.
   void poll_gamepad();
 
  private:
-  void key(const SDL_KeyboardEvent& e, bool down);
-  void mouse_button(Vec2 p, bool down);
-  void gamepad_button(Uint8 button);
-  void release_everything();
-  void update_fire();
-
-  World& world_;
+  client::FrontInput front_;
   SDL_GameController* pad_ = nullptr;
-  std::map<SDL_FingerID, int> fingers_;  // SDL finger to the game's finger 1..4
-  bool mouse_down_ = false;
-  bool mouse_fires_ = false;
-  bool trigger_fires_ = false;
-  bool holding_[2] = {false, false};  // sticks held by the gamepad
 };
 
 }  // namespace vx::desktop

@@ -5,13 +5,14 @@
 
 #include "app/desktop/desktop_app.hpp"
 #include "app/desktop/options.hpp"
+#include "platform/utf8_text.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = vx::desktop::parse_options(args, error);
   if (!options) {
-    std::cerr << "vantorix: " << error << "\n" << vx::desktop::usage();
+    std::cerr << "vantorix: " << vx::printable_text(error) << "\n" << vx::desktop::usage();
     return 2;
   }
   if (options->help) {

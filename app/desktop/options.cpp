@@ -18,16 +18,19 @@ std::string usage() {
   return "usage: vantorix [options]\n"
          "  --store FILE        keep the saved game in FILE (default: the data directory)\n"
          "  --seed N            seed of the game's random numbers\n"
-         "  --size WxH          window size (default 1280x720)\n"
+         "  --size WxH          window size, 64 to 8192 a side (default 1280x720)\n"
          "  --fullscreen        start in fullscreen (F11 or Alt+Enter switch at any time)\n"
          "  --script FILE       play a script of the simulator's language, 1/60 s a frame\n"
          "                      (on a store in memory unless --store is given)\n"
          "  --frames N          run N frames, then exit\n"
          "  --screenshot FILE   save the last frame (of --frames or --script) as a PNG\n"
-         "  --screenshot-at N:FILE  save frame N as a PNG (may be given often)\n"
+         "  --screenshot-at N:FILE  save frame N as a PNG (may be given often); N is at\n"
+         "                      most --frames, and a run that ends sooner saves its last\n"
+         "                      frame instead\n"
          "  --bench-frames N    play N frames of a full battle and print the frame rate\n"
-         "  --quality N         start at render quality level N (0 lowest); a benchmark\n"
-         "                      stays on it\n"
+         "  --quality N         render at quality level N (0 lowest) for the whole run\n"
+         "  --autopilot [soak]  the autopilot plays (soak: and disturbs the game) until\n"
+         "                      a key, click or touch hands the controls back\n"
          "  --version           print the version\n"
          "  --help              print this help\n"
          "Keys: arrows or WASD move, left Ctrl or the mouse fires, F11 fullscreen,\n"
@@ -51,6 +54,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = "play";
+      if (i + 1 < args.size() && (args[i + 1] == "play" || args[i + 1] == "soak"))
+        o.autopilot = args[++i];
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--store") {
@@ -90,8 +97,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       auto x = v.find('x');
       int w = 0, h = 0;
       if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
-          w < 64 || h < 64 || w > 16384 || h > 16384) {
-        error = "--size needs WIDTHxHEIGHT (64 to 16384 each), not \"" + v + "\"";
+          w < kSmallestSide || h < kSmallestSide || w > kLargestSide || h > kLargestSide) {
+        error = "--size needs WIDTHxHEIGHT (" + std::to_string(kSmallestSide) + " to " +
+                std::to_string(kLargestSide) + " each), not \"" + v + "\"";
         return std::nullopt;
       }
       o.width = w;
@@ -101,10 +109,23 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       return std::nullopt;
     }
   }
+  if (!o.autopilot.empty() && (!o.script.empty() || o.bench_frames > 0)) {
+    error = "--autopilot plays alone, without --script or --bench-frames";
+    return std::nullopt;
+  }
   if (!o.screenshot.empty() && o.frames == 0 && o.script.empty() && o.bench_frames == 0) {
     error = "--screenshot needs --frames N or --script FILE";
     return std::nullopt;
   }
+  // A run of a known length cannot reach a later frame: say so now rather
+  // than end without the picture.
+  if (o.frames > 0 && o.bench_frames == 0)
+    for (const Options::Shot& shot : o.shots)
+      if (shot.frame > o.frames) {
+        error = "--screenshot-at " + std::to_string(shot.frame) + ":" + shot.path +
+                " is beyond the last frame (--frames " + std::to_string(o.frames) + ")";
+        return std::nullopt;
+      }
   return o;
 }
 

@@ -1,5 +1,6 @@
 #include "app/desktop/window.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +35,25 @@ void context_attributes(bool es) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+// The largest side of the textures, buffers and viewport every frame is
+// drawn into.
+int largest_drawable_side() {
+  GLint texture = 0, renderbuffer = 0;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::min({texture, renderbuffer, viewport[0], viewport[1]});
+}
+
 }  // namespace
+
+std::string drawable_size_error(int width, int height, int largest) {
+  if (width <= largest && height <= largest) return {};
+  return "a window of " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels is larger than this OpenGL can draw (" + std::to_string(largest) +
+         " a side at most); choose a smaller --size";
+}
 
 Window::~Window() {
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
@@ -85,6 +104,10 @@ bool Window::open(const WindowConfig& config, std::string& error) {
             std::to_string(version % 10) + ". " + kGlHint;
     return false;
   }
+  int width = 0, height = 0;
+  drawable_size(width, height);
+  error = drawable_size_error(width, height, largest_drawable_side());
+  if (!error.empty()) return false;
   SDL_SetWindowMinimumSize(window_, 320, 180);
   if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
     log::info(std::string("vertical sync unavailable: ") + SDL_GetError());

@@ -2,7 +2,8 @@
 // The game's window and its OpenGL context (3.3 core, or OpenGL ES 3.0 where
 // only that exists): resizable, high-DPI aware, fullscreen on request,
 // vertical sync on. Opening fails with a message that says what is missing
-// and how to get it: no display, or no usable OpenGL.
+// and how to get it: no display, no usable OpenGL, or a window larger than
+// that OpenGL can draw.
 
 #include <SDL.h>
 
@@ -15,6 +16,10 @@ struct WindowConfig {
   bool fullscreen = false;
   bool vsync = true;
 };
+
+// Why a drawable of width x height pixels cannot be drawn by an OpenGL that
+// makes buffers of at most `largest` pixels a side; empty when it can.
+std::string drawable_size_error(int width, int height, int largest);
 
 class Window {
  public:
@@ -33,10 +38,7 @@ class Window {
   float pixel_ratio() const;
   void swap() { SDL_GL_SwapWindow(window_); }
   bool es() const { return es_; }
-  // "offscreen" when rendering without a display, for tests.
-  const char* video_driver() const { return SDL_GetCurrentVideoDriver(); }
   std::string renderer_name() const;
-  SDL_Window* sdl() const { return window_; }
 
  private:
   SDL_Window* window_ = nullptr;

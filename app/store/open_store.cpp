@@ -44,7 +44,18 @@ std::unique_ptr<Store> open_store(const std::string& path, std::string* message)
   }
 
   SqliteStore::Opened opened = SqliteStore::open(file);
-  if (opened.failure == SqliteStore::Failure::unreadable) {
+  // A database the player named is theirs to keep as it is: it may well be
+  // another program's, picked by mistake. At the game's own path it can only
+  // be something left there, and is moved out of the way like a damaged
+  // file.
+  if (opened.failure == SqliteStore::Failure::foreign && !path.empty()) {
+    report.say(LogLevel::error, "store: " + opened.reason +
+                                    "; it is left untouched: name a new file or a store of the "
+                                    "game's own");
+    return nullptr;
+  }
+  if (opened.failure == SqliteStore::Failure::unreadable ||
+      opened.failure == SqliteStore::Failure::foreign) {
     std::string error;
     const std::string aside = set_aside_file(file, &error);
     if (aside.empty())

@@ -32,8 +32,6 @@ void SqliteStatement::reset() {
   sqlite3_clear_bindings(statement_);
 }
 
-int SqliteStatement::column_type(int index) const { return sqlite3_column_type(statement_, index); }
-
 std::int64_t SqliteStatement::column_int(int index) const {
   return sqlite3_column_int64(statement_, index);
 }

@@ -45,7 +45,6 @@ class SqliteStatement {
   void reset();
 
   // Columns of the current row, numbered from 0.
-  int column_type(int index) const;
   std::int64_t column_int(int index) const;
   double column_double(int index) const;
   std::string column_text(int index) const;

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <utility>
 
+#include "app/store/store_check.hpp"
 #include "app/store/store_file.hpp"
 #include "platform/log.hpp"
 
@@ -34,22 +36,6 @@ int run_constant(sqlite3* db, const char* sql, std::string* first = nullptr) {
   if (rc == SQLITE_ROW && first != nullptr) *first = statement.column_text(0);
   while (rc == SQLITE_ROW) rc = statement.step();
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// SQLITE_OK when the file is a sound database; otherwise the error, with
-// `problem` holding what SQLite found.
-int check_integrity(sqlite3* db, std::string* problem) {
-  std::string first;
-  int rc = run_constant(db, "PRAGMA integrity_check", &first);
-  if (rc != SQLITE_OK) {
-    *problem = message_of(db);
-    return rc;
-  }
-  if (first != "ok") {
-    *problem = first;
-    return SQLITE_CORRUPT;
-  }
-  return SQLITE_OK;
 }
 
 const char* type_name(const std::variant<int, float, std::string>& value) {
@@ -85,71 +71,156 @@ float narrow_float(double value, const std::string& key) {
 
 void SqliteStore::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-SqliteStore::Opened SqliteStore::open(const std::string& path, int busy_timeout_ms) {
-  Opened out;
-  auto fail = [&out](Failure failure, std::string reason) {
-    out.failure = failure;
-    out.reason = std::move(reason);
-    return std::move(out);
-  };
+namespace {
+
+SqliteStore::Opened failed(SqliteStore::Failure failure, std::string reason) {
+  SqliteStore::Opened out;
+  out.failure = failure;
+  out.reason = std::move(reason);
+  return out;
+}
+
+SqliteStore::Failure failure_of(StoreFileKind kind) {
+  switch (kind) {
+    case StoreFileKind::damaged:
+      return SqliteStore::Failure::unreadable;
+    case StoreFileKind::foreign:
+      return SqliteStore::Failure::foreign;
+    case StoreFileKind::unusable:
+      return SqliteStore::Failure::unavailable;
+    default:
+      return SqliteStore::Failure::none;
+  }
+}
+
+bool non_empty(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::file_size(path, ec) > 0 && !ec;
+}
+
+}  // namespace
+
+SqliteStore::Opened SqliteStore::open(const std::string& path, int busy_timeout_ms,
+                                      const char* vfs) {
+  // Looked at first, changing nothing: a file that is not the game's own is
+  // never written to, and one that is set aside keeps every byte.
+  const StoreFileCheck check = check_store_file(path, vfs);
+  if (check.kind != StoreFileKind::none && check.kind != StoreFileKind::store)
+    return failed(failure_of(check.kind), check.reason);
 
   std::string error;
-  if (!ensure_owner_only_file(path, &error)) return fail(Failure::unavailable, error);
+  if (check.kind == StoreFileKind::none && !ensure_owner_only_file(path, &error))
+    return failed(Failure::unavailable, error);
+  std::string why;
+  if (!may_write_store(path, &why)) return open_read_only(path, vfs, why);
+  return open_for_writing(path, busy_timeout_ms, vfs);
+}
 
-  // No SQLITE_OPEN_CREATE: the file was made above with the right
-  // permissions, and must not be made again by SQLite with others.
+SqliteStore::Opened SqliteStore::open_for_writing(const std::string& path, int busy_timeout_ms,
+                                                  const char* vfs) {
+  // No SQLITE_OPEN_CREATE: the file was made with the right permissions, and
+  // must not be made again by SQLite with others.
+  const std::string shared_memory = path + "-shm";
+  const bool had_shared_memory = std::filesystem::exists(shared_memory);
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, vfs);
   std::unique_ptr<sqlite3, CloseDb> db(raw);
   if (rc != SQLITE_OK)
-    return fail(Failure::unavailable, "cannot open " + path + ": " + message_of(db.get()));
+    return failed(Failure::unavailable, "cannot open " + path + ": " + message_of(db.get()));
+  // Until the file is accepted, closing it must not fold a log left beside
+  // it into the file: a file set aside keeps its bytes and its log.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db.get(), busy_timeout_ms);
 
-  std::string problem;
-  rc = check_integrity(db.get(), &problem);
+  // Once more, now with the log or journal beside the file applied. Reading
+  // a log makes its shared-memory index; a file that is not accepted is left
+  // without it, as it was found.
+  const StoreFileCheck check = check_store_database(db.get(), path);
+  if (check.kind != StoreFileKind::store) {
+    db.reset();
+    std::error_code ec;
+    if (!had_shared_memory) std::filesystem::remove(shared_memory, ec);
+    return failed(failure_of(check.kind), check.reason);
+  }
+
+  std::string error;
+  // The log and shared-memory files SQLite makes take the file's permissions.
+  if (!tighten_to_owner_only(path, &error)) log::warning("store: " + error);
+
+  // Write-ahead log with a sync at every commit: a commit costs one append
+  // and one fsync, and the game commits only a handful of times per battle,
+  // so nothing is gained by syncing less. A crash or power cut then leaves
+  // the last committed snapshot, never a half-written save. The log also
+  // lets a player read the file with the sqlite3 shell while the game runs
+  // without blocking its saves. Where the log is not possible (a file system
+  // without shared memory) SQLite keeps its rollback journal, which is just
+  // as safe.
+  std::string mode;
+  run_constant(db.get(), "PRAGMA journal_mode=WAL", &mode);
+  if (mode != "wal") log::info("store: " + path + " keeps a rollback journal (" + mode + ")");
+  rc = run_constant(db.get(), "PRAGMA synchronous=FULL");
+  if (rc == SQLITE_OK) rc = run_constant(db.get(), kCreateTable);
   if (rc != SQLITE_OK)
-    return fail(damaged(rc) ? Failure::unreadable : Failure::unavailable,
-                "cannot read " + path + ": " + problem);
-
-  const bool read_only = sqlite3_db_readonly(db.get(), "main") == 1;
-  if (!read_only) {
-    // Write-ahead log with a sync at every commit: a commit costs one append
-    // and one fsync, and the game commits only a handful of times per battle,
-    // so nothing is gained by syncing less. A crash or power cut then leaves
-    // the last committed snapshot, never a half-written save. The log also
-    // lets a player read the file with the sqlite3 shell while the game runs
-    // without blocking its saves. Where the log is not possible (a file
-    // system without shared memory) SQLite keeps its rollback journal, which
-    // is just as safe.
-    std::string mode;
-    run_constant(db.get(), "PRAGMA journal_mode=WAL", &mode);
-    if (mode != "wal") log::info("store: " + path + " keeps a rollback journal (" + mode + ")");
-    rc = run_constant(db.get(), "PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK) rc = run_constant(db.get(), kCreateTable);
-    if (rc != SQLITE_OK)
-      return fail(damaged(rc) ? Failure::unreadable : Failure::unavailable,
+    return failed(damaged(rc) ? Failure::unreadable : Failure::unavailable,
                   "cannot prepare " + path + ": " + message_of(db.get()));
-  }
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(db)));
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(db), false));
   rc = store->prepare_statements();
-  if (rc != SQLITE_OK) {
-    // A read-only file without our table cannot become a store; a writable
-    // database whose table does not fit is something else and is set aside.
-    const bool unreadable = !read_only || damaged(rc);
-    return fail(unreadable ? Failure::unreadable : Failure::unavailable,
-                path + " does not hold a store: " + message_of(store->db_.get()));
-  }
-  if (read_only)
-    out.reason = "the store file " + path + " is read-only; what changes in this run is not saved";
+  if (rc != SQLITE_OK)
+    return failed(Failure::unavailable,
+                  "cannot use the store in " + path + ": " + message_of(store->db_.get()));
+  Opened out;
   out.store = std::move(store);
   return out;
 }
 
-SqliteStore::SqliteStore(std::string path, std::unique_ptr<sqlite3, CloseDb> db)
-    : path_(std::move(path)), db_(std::move(db)) {}
+SqliteStore::Opened SqliteStore::open_read_only(const std::string& path, const char* vfs,
+                                                const std::string& why) {
+  // Where nothing may be written SQLite cannot make the shared-memory file a
+  // log needs, and would refuse even to read. Without a log or journal
+  // beside it the file is read as it stands, taking no lock; with one, it is
+  // read with the log applied, which SQLite can do only where the
+  // shared-memory file is already there.
+  const bool logged = non_empty(path + "-wal") || non_empty(path + "-journal");
+  sqlite3* raw = nullptr;
+  int rc = logged ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, vfs)
+                  : open_immutable(path, vfs, &raw);
+  std::unique_ptr<sqlite3, CloseDb> db(raw);
+  const std::string cannot = "the store file " + path + " cannot be written (" + why + ")";
+  if (rc != SQLITE_OK)
+    return failed(Failure::unavailable, cannot + " nor opened: " + message_of(db.get()));
+
+  const StoreFileCheck check = check_store_database(db.get(), path);
+  if (check.kind != StoreFileKind::store) {
+    // Damaged or foreign, but it cannot be set aside where nothing may be
+    // written: it is left as it is.
+    return failed(check.kind == StoreFileKind::foreign ? Failure::foreign : Failure::unavailable,
+                  check.reason);
+  }
+  if (!check.has_table) return failed(Failure::unavailable, cannot + " and holds no saved game");
+  std::string error;
+  if (!tighten_to_owner_only(path, &error)) log::warning("store: " + error);
+
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, std::move(db), true));
+  rc = store->prepare_statements();
+  if (rc != SQLITE_OK)
+    return failed(Failure::unavailable,
+                  cannot + ", and reading it fails: " + message_of(store->db_.get()));
+  Opened out;
+  out.store = std::move(store);
+  out.reason = cannot +
+               "; playing on with what it holds, but progress made from now on will not "
+               "be kept";
+  return out;
+}
+
+SqliteStore::SqliteStore(std::string path, std::unique_ptr<sqlite3, CloseDb> db, bool read_only)
+    : path_(std::move(path)), db_(std::move(db)), read_only_(read_only) {}
 
 SqliteStore::~SqliteStore() {
+  // A read-only store said when it was opened that nothing would be kept.
+  if (read_only_) return;
   if (batch_depth_ > 0) log::warning("store: closing " + path_ + " inside a batch; saving it");
   if (!flush())
     log::error("store: closing " + path_ + " with " + std::to_string(pending_writes()) +
@@ -294,6 +365,7 @@ void SqliteStore::roll_back() {
 
 bool SqliteStore::flush() {
   if (pending_.empty() && !pending_wipe_) return true;
+  if (read_only_) return false;
   bool ok = run(begin_);
   if (ok && pending_wipe_) ok = run(delete_all_);
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {

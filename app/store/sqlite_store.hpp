@@ -7,7 +7,8 @@
 // the same file (the next start of the game) sees it. A batch is one
 // transaction. A write the disk refuses (full, read-only, locked) is logged
 // and kept in memory: this run goes on seeing it, and the next write tries to
-// commit it again, together with its own.
+// commit it again, together with its own. A store opened read-only keeps
+// every write in memory for the run and says so once, when it is opened.
 
 #include <map>
 #include <memory>
@@ -27,11 +28,15 @@ class SqliteStore : public Store {
  public:
   enum class Failure {
     none,
-    // The file is not a database, is damaged, or holds something else: it
-    // should be set aside.
+    // The file is not a database, is cut short or damaged: it should be set
+    // aside.
     unreadable,
-    // The file cannot be made or opened (directory not writable, locked);
-    // the file, if any, must be left alone.
+    // The file is a sound database of another program (it holds more than
+    // the game's table, or a `store` of another shape). Nothing in it was
+    // changed; it is never to be written.
+    foreign,
+    // The file cannot be made or opened (directory not writable, locked, a
+    // directory in its place); the file, if any, must be left alone.
     unavailable,
   };
   struct Opened {
@@ -48,8 +53,13 @@ class SqliteStore : public Store {
   static constexpr int kDefaultBusyTimeoutMs = 250;
 
   // Opens the store file at `path`, creating it with owner-only permissions
-  // when missing.
-  static Opened open(const std::string& path, int busy_timeout_ms = kDefaultBusyTimeoutMs);
+  // when missing. Nothing is written to the file before it is known to be
+  // the game's own (see store_check.hpp). A store that may not be written
+  // (read-only file or directory) is opened read-only: the writes of the run
+  // are kept in memory, and `reason` says so. `vfs` names the SQLite VFS to
+  // open it with (null: the default).
+  static Opened open(const std::string& path, int busy_timeout_ms = kDefaultBusyTimeoutMs,
+                     const char* vfs = nullptr);
 
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -71,7 +81,10 @@ class SqliteStore : public Store {
   void end_batch() override;
 
   const std::string& path() const { return path_; }
-  // Writes not yet committed: those of an open batch, or refused by the disk.
+  // Whether the file is only read: nothing of this run reaches it.
+  bool read_only() const { return read_only_; }
+  // Writes not yet committed: those of an open batch, refused by the disk,
+  // or made on a read-only store.
   std::size_t pending_writes() const { return pending_.size() + (pending_wipe_ ? 1 : 0); }
 
  private:
@@ -80,7 +93,9 @@ class SqliteStore : public Store {
     void operator()(sqlite3* db) const;
   };
 
-  SqliteStore(std::string path, std::unique_ptr<sqlite3, CloseDb> db);
+  SqliteStore(std::string path, std::unique_ptr<sqlite3, CloseDb> db, bool read_only);
+  static Opened open_for_writing(const std::string& path, int busy_timeout_ms, const char* vfs);
+  static Opened open_read_only(const std::string& path, const char* vfs, const std::string& why);
   int prepare_statements();
   // Whether `key` exists, pending writes first. `value` stays empty for a
   // row whose type this program does not know, or that cannot be read.
@@ -107,6 +122,7 @@ class SqliteStore : public Store {
   std::map<std::string, Value> pending_;
   bool pending_wipe_ = false;
   bool failing_ = false;
+  bool read_only_ = false;
 };
 
 }  // namespace vx

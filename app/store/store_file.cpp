@@ -53,6 +53,38 @@ bool ensure_owner_only_file(const std::string& path, std::string* error) {
   return false;
 }
 
+bool tighten_to_owner_only(const std::string& path, std::string* error) {
+  constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+  for (const std::string& file : {path, path + "-wal", path + "-journal", path + "-shm"}) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const mode_t mode = info.st_mode & 07777;
+    if ((mode & ~kOwnerOnly) == 0) continue;
+    if (::chmod(file.c_str(), mode & kOwnerOnly) != 0) {
+      *error = "cannot make " + file + " private to its owner: " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool may_write_store(const std::string& path, std::string* why) {
+  // The effective ids, which are what opening the file is checked against.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    *why = "the file is read-only";
+    return false;
+  }
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  // SQLite keeps its log and journal beside the file: without them nothing
+  // can be committed.
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) != 0) {
+    *why = "its directory " + dir.string() + " cannot be written";
+    return false;
+  }
+  return true;
+}
+
 std::string set_aside_file(const std::string& path, std::string* error) {
   const std::string base = path + ".unreadable-" + utc_stamp();
   std::string target = base;

@@ -84,12 +84,6 @@ void helmet(Object& head, const TrooperLook& look, const std::shared_ptr<Materia
 
 }  // namespace
 
-std::shared_ptr<Material> cloak_material() {
-  auto m = material("Cloak", {0.55f, 0.75f, 0.95f, 0.55f});
-  m->transparent = true;
-  return m;
-}
-
 TrooperFigure build_trooper_figure(Object& root, int roster_index) {
   const TrooperLook& look = trooper_look(roster_index);
   auto armour = material("Armour" + std::to_string(roster_index + 1), look.armour);

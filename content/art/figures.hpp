@@ -27,9 +27,6 @@ struct TrooperFigure {
 // Under `root`, feet at its origin, facing +z, about 1.8 high.
 TrooperFigure build_trooper_figure(Object& root, int roster_index);
 
-// The see-through material of the ghost cloak.
-std::shared_ptr<Material> cloak_material();
-
 struct DrovakFigure {
   Object* model = nullptr;
   Object* muzzle = nullptr;

@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cstdint>
 
-#include "sim/lib/script_text.hpp"
+#include "script/script_text.hpp"
 
 namespace vx::sim {
 
 const char* sim_usage() {
   return "usage: vantorix-sim [--store FILE] [--seed N] [--fps N] [--desktop|--phone] "
-         "[SCRIPT | -]\n";
+         "[SCRIPT | -]\n"
+         "       vantorix-sim --autopilot [soak] [--minutes N] [--store FILE] [--seed N] ...\n";
 }
 
 bool parse_sim_options(const std::vector<std::string>& args, SimOptions* options,
@@ -48,6 +49,18 @@ bool parse_sim_options(const std::vector<std::string>& args, SimOptions* options
         *error = "--fps takes a whole number from 1 to 1000, not \"" + text + "\"";
         return false;
       }
+    } else if (arg == "--autopilot") {
+      options->autopilot = "play";
+      if (i + 1 < args.size() && (args[i + 1] == "play" || args[i + 1] == "soak"))
+        options->autopilot = args[++i];
+    } else if (arg == "--minutes") {
+      if (!value(&text)) return false;
+      int minutes = 0;
+      if (!parse_int(text, &minutes) || minutes < 1 || minutes > 100000) {
+        *error = "--minutes takes a whole number from 1 to 100000, not \"" + text + "\"";
+        return false;
+      }
+      options->minutes = minutes;
     } else if (arg == "--desktop" || arg == "--phone") {
       options->profile = arg.substr(2);
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -61,6 +74,14 @@ bool parse_sim_options(const std::vector<std::string>& args, SimOptions* options
       options->script = arg;
       have_script = true;
     }
+  }
+  if (!options->autopilot.empty() && have_script) {
+    *error = "the autopilot plays without a script";
+    return false;
+  }
+  if (options->minutes > 0 && options->autopilot.empty()) {
+    *error = "--minutes is for the autopilot";
+    return false;
   }
   return true;
 }

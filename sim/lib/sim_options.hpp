@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the simulator:
 //   vantorix-sim [--store FILE] [--seed N] [--fps N] [--desktop|--phone] [SCRIPT | -]
+//   vantorix-sim --autopilot [soak] [--minutes N] [--store FILE] [--seed N] ...
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,11 @@ struct SimOptions {
   std::string profile = "desktop";
   std::string script = "-";  // "-": standard input
   bool help = false;
+  // "play" or "soak": the autopilot plays instead of a script.
+  std::string autopilot;
+  // Game minutes the autopilot may take: a soak runs that long, a battle
+  // that has not ended by then counts as lost.
+  double minutes = 0;
 };
 
 // Reads the arguments after the program name; false, with the reason, for

@@ -4,10 +4,11 @@
 
 #include "content/application.hpp"
 #include "platform/log.hpp"
+#include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
-#include "sim/lib/script_runner.hpp"
-#include "sim/lib/sim_store.hpp"
+#include "script/event_writer.hpp"
+#include "script/script_runner.hpp"
+#include "sim/lib/run_setup.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {
@@ -19,25 +20,14 @@ int Simulator::run(const Script& script) {
   // A fresh application: the record as at start-up.
   reset_the_variables();
 
-  // What opening the store says (a file set aside under a name with the
-  // time in it) goes to standard error only, so the output stays the same
-  // from run to run.
-  std::string message;
-  log::Sink previous = log::set_sink([](LogLevel, std::string_view) {});
-  std::unique_ptr<Store> store = open_sim_store(options_.store_path, &message);
-  log::set_sink(std::move(previous));
-  if (!message.empty()) err_ << "vantorix-sim: " << message << "\n";
+  std::unique_ptr<Store> store = open_run_store(options_, err_);
+  if (!store) return kExitFailed;
 
   World world(options_.seed);
   world.desktop_platform = options_.profile == "desktop";
   EventWriter events(world, out_);
   events.listen();
-  events.emit("start",
-              Json::object()
-                  .add("seed", Json::integer(static_cast<std::int64_t>(options_.seed)))
-                  .add("fps", Json::integer(options_.fps))
-                  .add("profile", Json::string(options_.profile))
-                  .add("store", Json::string(options_.store_path.empty() ? "memory" : "file")));
+  emit_start(events, options_);
   start_application(world, *store);
 
   ScriptRunner runner(world, script, events, options_.fps);
@@ -50,7 +40,7 @@ int Simulator::run(const Script& script) {
     if (runner.finished()) break;
   }
   runner.report_end();
-  if (!runner.error().empty()) err_ << "vantorix-sim: " << runner.error() << "\n";
+  if (!runner.error().empty()) err_ << "vantorix-sim: " << printable_text(runner.error()) << "\n";
   return runner.exit_code();
 }
 

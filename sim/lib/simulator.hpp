@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "sim/lib/script.hpp"
+#include "script/script.hpp"
 #include "sim/lib/sim_options.hpp"
 
 namespace vx::sim {

@@ -22,55 +22,22 @@
 #include "platform/memory_store.hpp"
 #include "state/list_codec.hpp"
 #include "state/the_variables.hpp"
+#include "tests/app/as_player.hpp"
+#include "tests/app/store_files.hpp"
 #include "tests/state/store_test_support.hpp"
 
 namespace vx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::files_starting_with;
 using testing::LogCapture;
+using testing::RawConnection;
+using testing::read_file;
 using testing::run_game_setup;
+using testing::TempDir;
+using testing::write_file;
 using V = TheVariables;
-
-// A fresh directory for the test's files, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vx-store-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::vector<std::string> files_starting_with(const std::string& dir, const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0) out.push_back(entry.path().string());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 std::unique_ptr<SqliteStore> open_sqlite(const std::string& path,
                                          int busy_timeout_ms = SqliteStore::kDefaultBusyTimeoutMs) {
@@ -78,37 +45,6 @@ std::unique_ptr<SqliteStore> open_sqlite(const std::string& path,
   EXPECT_EQ(opened.failure, SqliteStore::Failure::none) << opened.reason;
   return std::move(opened.store);
 }
-
-// A connection of another program on the store file (the sqlite3 shell).
-class RawConnection {
- public:
-  explicit RawConnection(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-  }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-  ~RawConnection() { sqlite3_close(db_); }
-
-  int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-  // Rows of a query, each row's columns joined by "|".
-  std::vector<std::string> rows(const char* sql) {
-    std::vector<std::string> out;
-    sqlite3_exec(
-        db_, sql,
-        [](void* sink, int n, char** values, char**) {
-          std::string row;
-          for (int i = 0; i < n; ++i)
-            row += (i > 0 ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-          static_cast<std::vector<std::string>*>(sink)->push_back(row);
-          return 0;
-        },
-        &out, nullptr);
-    return out;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // --- What every store does, in memory and in SQLite -------------------------
 
@@ -380,17 +316,21 @@ TEST_F(SqliteStoreTest, ClosingWithWritesThatCannotBeSavedSaysSo) {
   EXPECT_TRUE(log_.has(LogLevel::error, {"closing", "could not be saved"}));
 }
 
-TEST_F(SqliteStoreTest, ReadOnlyFileIsReadAndItsWritesAreRefusedLoudly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+TEST_F(SqliteStoreTest, ReadOnlyFileIsReadAndItsWritesAreKeptForTheRunOnly) {
   open_sqlite(path_)->set_int("VX_guide", 0);
   ASSERT_EQ(::chmod(path_.c_str(), 0400), 0);
+  testing::AsPlayer player(dir_.path());
+  if (!player.bound()) GTEST_SKIP() << "no unprivileged user to test permissions with";
   SqliteStore::Opened opened = SqliteStore::open(path_, 0);
   ASSERT_EQ(opened.failure, SqliteStore::Failure::none) << opened.reason;
   EXPECT_NE(opened.reason.find("read-only"), std::string::npos);
+  EXPECT_NE(opened.reason.find("will not be kept"), std::string::npos);
   EXPECT_EQ(opened.store->get_int("VX_guide"), 0);
   opened.store->set_int("VX_guide", 1);
-  EXPECT_TRUE(log_.has(LogLevel::error, {"cannot save", "VX_guide"}));
   EXPECT_EQ(opened.store->get_int("VX_guide"), 1);
+  EXPECT_EQ(opened.store->pending_writes(), 1u);
+  opened.store.reset();
+  EXPECT_EQ(open_sqlite(path_)->get_int("VX_guide"), 0);
 }
 
 // --- Opening the store: set-aside and fall-back ------------------------------
@@ -580,9 +520,10 @@ TEST_F(SqliteStoreTest, DirectoryThatCannotBeWrittenFallsBackToMemory) {
 }
 
 TEST_F(SqliteStoreTest, ReadOnlyDirectoryFallsBackToMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
   const std::string locked = dir_.file("locked");
   fs::create_directory(locked);
+  testing::AsPlayer player(dir_.path());
+  if (!player.bound()) GTEST_SKIP() << "no unprivileged user to test permissions with";
   ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
   std::string message;
   auto store = open_store(locked + "/vantorix.db", &message);

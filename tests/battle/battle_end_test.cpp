@@ -3,6 +3,7 @@
 // fades of the music and the won jingle.
 #include <gtest/gtest.h>
 
+#include "state/battle_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 #include "tests/battle/recording_store.hpp"
 
@@ -30,7 +31,7 @@ TEST(BattleEndTest, EachStintRaisesTheBestCountOnlyWhenItBeatsIt) {
   fell(rig);
   rig.frame();
   rig.run(3.05);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::trooperscore[3], 12);
   EXPECT_EQ(store.get_int("VX_Zoe2"), 12);
   EXPECT_EQ(rig.controller->startkillcount, 12);
@@ -39,14 +40,14 @@ TEST(BattleEndTest, EachStintRaisesTheBestCountOnlyWhenItBeatsIt) {
   fell(rig);
   rig.frame();
   rig.run(3.05);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::trooperscore[3], 12);
   EXPECT_EQ(store.writes_of("VX_Zoe2"), 1);
 
   V::marinekilled = 32;  // last stint: 13 raises it, closed by the loss
   fell(rig);
   rig.frame();
-  EXPECT_EQ(V::status, "GameOver");
+  EXPECT_EQ(V::status, battle_status::kGameOver);
   EXPECT_EQ(V::trooperscore[3], 13);
   EXPECT_EQ(store.get_int("VX_Zoe2"), 13);
   EXPECT_EQ(store.writes_of("VX_Zoe2"), 2);
@@ -125,11 +126,70 @@ TEST(BattleEndTest, AReplayFromTheWonPopupRecordsNothingForItsNegativeStint) {
   ASSERT_TRUE(rig.popup->active_self());
   rig.play_control->StatusPlaying();
   rig.frame(2);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::marinekilled, 0);
   EXPECT_EQ(V::trooperscore[0], 100);
   EXPECT_EQ(store.writes_of("VX_Max1"), 1);
   EXPECT_EQ(rig.controller->startkillcount, 0);
+}
+
+// The 100th kill lands while a fallen trooper's successor is on its way:
+// the battle is won once, and the successor that arrives after the end
+// changes neither the status nor the trooper.
+TEST(BattleEndTest, AWinDuringAReplacementStaysWon) {
+  RecordingStore store;
+  BattleRig rig;
+  rig.world.set_store(&store);
+  rig.open();
+  rig.run(0.25);
+  fell(rig);
+  rig.frame();
+  ASSERT_EQ(V::status, battle_status::kReloadingPlayer);
+  rig.run(1);
+  V::marinekilled = 100;
+  rig.frame();
+  ASSERT_EQ(V::status, battle_status::kGameOverWon);
+  rig.frame();
+  ASSERT_EQ(V::status, battle_status::kGameOver);
+  const ObjectRef fallen(rig.player());
+  const int life = V::life;
+  int frames_not_over = 0;
+  for (int i = 0; i < 35 * 60; ++i) {
+    rig.frame();
+    frames_not_over += V::status != battle_status::kGameOver;
+  }
+  EXPECT_EQ(frames_not_over, 0);
+  EXPECT_EQ(V::trooper, 0);
+  EXPECT_EQ(rig.player(), fallen.get()) << "no successor entered";
+  EXPECT_EQ(V::life, life);
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(store.writes_of("VX_Max1"), 1) << "the win closed the stint once";
+  EXPECT_TRUE(rig.popup->active_self());
+  EXPECT_EQ(rig.header->text, "Mission Complete");
+  EXPECT_EQ(rig.controller->running_sequences(), 0) << "no second won sequence";
+}
+
+// Left while a successor is on its way: it does not enter the left battle.
+TEST(BattleEndTest, ALeaveDuringAReplacementStaysLeft) {
+  RecordingStore store;
+  BattleRig rig;
+  rig.world.set_store(&store);
+  rig.open();
+  rig.run(0.25);
+  V::marinekilled = 3;
+  fell(rig);
+  rig.frame();
+  ASSERT_EQ(V::status, battle_status::kReloadingPlayer);
+  rig.run(2.5);
+  rig.leave_control->GoingToTroopers();
+  rig.frame();
+  ASSERT_EQ(V::status, battle_status::kSaved);
+  rig.run(2);
+  EXPECT_EQ(V::status, battle_status::kSaved);
+  EXPECT_NE(rig.world.find_with_tag("Main"), nullptr);
+  EXPECT_EQ(rig.world.find_with_tag("Player"), nullptr);
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
+  EXPECT_EQ(store.get_string("VX_status"), "Saved");
 }
 
 TEST(BattleEndTest, AWinInTheFrameOfTheLastFallEndsWon) {
@@ -139,12 +199,12 @@ TEST(BattleEndTest, AWinInTheFrameOfTheLastFallEndsWon) {
   rig.run(0.25);
   V::marinekilled = 100;
   fell(rig);
-  ASSERT_EQ(V::status, "PlayerDead");
+  ASSERT_EQ(V::status, battle_status::kPlayerDead);
   ASSERT_EQ(V::squadstatus, (std::array<int, 3>{0, 0, 0}));
   rig.frame();
-  EXPECT_EQ(V::status, "GameOverWon");
+  EXPECT_EQ(V::status, battle_status::kGameOverWon);
   rig.frame();
-  EXPECT_EQ(V::status, "GameOver");
+  EXPECT_EQ(V::status, battle_status::kGameOver);
   EXPECT_FALSE(rig.controller->is_invoking("LoseGame"));
   rig.run(33);
   EXPECT_EQ(rig.header->text, "Mission Complete");
@@ -172,7 +232,7 @@ TEST(BattleEndTest, TheWonSequenceShowsItsLinesOnTime) {
   rig.run(0.25);
   V::marinekilled = 100;
   rig.frame(2);
-  ASSERT_EQ(V::status, "GameOver");
+  ASSERT_EQ(V::status, battle_status::kGameOver);
   EXPECT_FALSE(rig.map->active_self());
   EXPECT_FALSE(rig.shell->active_self());
   EXPECT_TRUE(rig.won->enabled);
@@ -220,7 +280,7 @@ TEST(BattleEndTest, TheLossFadesTheMusicOutAndPlaysTheLostJingle) {
   ASSERT_FLOAT_EQ(rig.music->volume, 0.5f);
   fell(rig);
   rig.frame();
-  ASSERT_EQ(V::status, "GameOver");
+  ASSERT_EQ(V::status, battle_status::kGameOver);
   rig.run(2.5);
   EXPECT_TRUE(rig.popup->active_self());
   EXPECT_EQ(rig.header->text, "Mission Failure");

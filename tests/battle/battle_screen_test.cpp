@@ -11,6 +11,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 #include "trooper/pools.hpp"
@@ -58,7 +59,7 @@ class BattleScreenTest : public ::testing::Test {
 
 TEST_F(BattleScreenTest, OpensWithEverythingTheBattleLooksUp) {
   open();
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   Object* screen = world.find_with_tag("Game");
   ASSERT_NE(screen, nullptr);
   ASSERT_NE(trooper(), nullptr);
@@ -72,8 +73,8 @@ TEST_F(BattleScreenTest, OpensWithEverythingTheBattleLooksUp) {
   EXPECT_TRUE(control->gunPoint_W && control->gunPoint_S && control->shield && control->playercam);
   EXPECT_TRUE(control->bulletpooler && control->laserpooler && control->rocketpooler);
   EXPECT_TRUE(control->lasertxt && control->rockettxt && control->healthSlider);
-  EXPECT_NE(control->MoveThumbStick, nullptr);
-  EXPECT_NE(control->ShootThumbStick, nullptr);
+  EXPECT_NE(control->MoveThumbStick.get(), nullptr);
+  EXPECT_NE(control->ShootThumbStick.get(), nullptr);
   EXPECT_EQ(world.find_with_tag("shield"), nullptr);  // shown only by the shield power-up
 
   Object* pooler = world.find_with_tag("pooler");
@@ -107,13 +108,13 @@ TEST_F(BattleScreenTest, PauseAndResumeByTaps) {
   open();
   tap("PauseBtn");
   run(0.05);
-  EXPECT_EQ(V::status, "Paused");
+  EXPECT_EQ(V::status, battle_status::kPaused);
   EXPECT_EQ(world.time_scale(), 0);
   ASSERT_NE(world.find("Popup"), nullptr);
   EXPECT_EQ(world.find("HeaderPopup")->get<Text>()->text, "Game Paused");
   tap("PopupPlayBtn");
   run(0.05);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(world.time_scale(), 1);
   EXPECT_EQ(world.find("Popup"), nullptr);
 }
@@ -158,15 +159,15 @@ TEST_F(BattleScreenTest, FireSendsPooledShotsAlongTheFacing) {
 
 TEST_F(BattleScreenTest, TheGuideWaitsForItsPlayButton) {
   open(1);
-  EXPECT_EQ(V::status, "NotStarted");
+  EXPECT_EQ(V::status, battle_status::kNotStarted);
   EXPECT_NE(world.find("QuickGuide"), nullptr);
   EXPECT_EQ(world.find("MapCamera"), nullptr);
   run(5.1);
-  EXPECT_EQ(V::status, "NotStarted");
+  EXPECT_EQ(V::status, battle_status::kNotStarted);
   tap("GuidePlayBtn");
-  EXPECT_EQ(V::status, "Loading2");
+  EXPECT_EQ(V::status, battle_status::kLoading2);
   run(0.5);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(world.find("QuickGuide"), nullptr);
   EXPECT_NE(world.find("MapCamera"), nullptr);
 }
@@ -186,7 +187,7 @@ TEST_F(BattleScreenTest, LeavingReturnsToTheMainMenuWithNothingLeftBehind) {
   tap("PauseBtn");
   run(0.05);
   tap("PopupLeaveBtn");
-  EXPECT_EQ(V::status, "Saved");
+  EXPECT_EQ(V::status, battle_status::kSaved);
   EXPECT_NE(world.find("LeavingPanel"), nullptr);
   run(1.8);
   EXPECT_EQ(V::currentscene, "main");

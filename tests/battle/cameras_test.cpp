@@ -9,6 +9,7 @@
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "real_battle.hpp"
+#include "state/battle_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -163,8 +164,8 @@ TEST(CameraFollowTest, BothCamerasJumpToAReplacementWithoutSliding) {
 
   first->get<PlayerController>()->TakeDamage(500);
   rig.frame();
-  ASSERT_EQ(V::status, "ReloadingPlayer");
-  while (V::status != "Playing") rig.frame();
+  ASSERT_EQ(V::status, battle_status::kReloadingPlayer);
+  while (V::status != battle_status::kPlaying) rig.frame();
   Object* next = rig.player();
   ASSERT_NE(next, first);
   // In the very frame the replacement entered, before any fixed step.
@@ -196,12 +197,17 @@ TEST(CameraViewTest, EachRequestEnablesOnlyTheLiveViewAndSizesTheSticks) {
     const std::uint32_t clicks = rig.effects->one_shot_count();
 
     V::livecamera = c.request;
+    // The fade as the frame's hooks left it, before the frame fades anew
+    // from the entering view, whose line of sight may cross the wall too.
+    float given_back = 0;
+    rig.world.on_frame_part = [&] { given_back = wall.fade; };
     rig.frame();
+    rig.world.on_frame_part = nullptr;
     EXPECT_EQ(V::livecamera, c.view);
     expect_parts(rig.far, c.view == 1, "far");
     expect_parts(near, c.view == 2, "close");
     if (live != (c.view == 1 ? rig.far : near)) {
-      EXPECT_FLOAT_EQ(wall.fade, 1) << "the leaving view gives back what it faded";
+      EXPECT_FLOAT_EQ(given_back, 1) << "the leaving view gives back what it faded";
     }
     EXPECT_EQ(rig.controller->MoveThumbStick->background_size, (Vec2{550, 550}));
     EXPECT_EQ(rig.controller->ShootThumbStick->background_size, (Vec2{200, 200}));
@@ -276,7 +282,7 @@ TEST(SmallMapTest, TheButtonHidesAndShowsTheCameraWithItsFrame) {
   EXPECT_TRUE(rig.map->active_self());
   EXPECT_TRUE(rig.shell->active_self());
   EXPECT_EQ(rig.effects->one_shot_count(), clicks + 2);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(rig.world.time_scale(), 1);
 }
 
@@ -295,7 +301,7 @@ TEST(LargeMapTest, OpenFreezesTheBattleWithoutTouchingTheStatusAndCloseThawsIt) 
   EXPECT_EQ(rig.world.time_scale(), 0);
   EXPECT_TRUE(rig.music->paused());
   EXPECT_EQ(rig.effects->one_shot_count(), clicks + 1);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
 
   // Game time stands still: delayed calls wait and nothing follows.
   const double time = rig.world.time().time;
@@ -304,7 +310,7 @@ TEST(LargeMapTest, OpenFreezesTheBattleWithoutTouchingTheStatusAndCloseThawsIt) 
   EXPECT_EQ(rig.world.time().time, time);
   EXPECT_TRUE(rig.controller->is_invoking("Spawn"));
   expect_near(rig.far->position(), far_at);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
 
   rig.controller->CloseLargeMap();
   EXPECT_FALSE(rig.controller->largemap->active_self());
@@ -313,7 +319,7 @@ TEST(LargeMapTest, OpenFreezesTheBattleWithoutTouchingTheStatusAndCloseThawsIt) 
   EXPECT_EQ(rig.world.time_scale(), 1);
   EXPECT_FALSE(rig.music->paused());
   EXPECT_EQ(rig.effects->one_shot_count(), clicks + 2);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   rig.run(1);
   EXPECT_GT(rig.world.time().time, time);
   EXPECT_GT(rig.far->position().x, far_at.x);
@@ -324,7 +330,7 @@ TEST(LargeMapTest, ClosingOverAPausedBattleLeavesItPaused) {
   rig.open_and_place();
   rig.pause_button->PausingGame();
   rig.frame();
-  ASSERT_EQ(V::status, "Paused");
+  ASSERT_EQ(V::status, battle_status::kPaused);
   rig.controller->OpenLargeMap();
   rig.controller->CloseLargeMap();
   EXPECT_FALSE(rig.controller->largemap->active_self());
@@ -332,11 +338,11 @@ TEST(LargeMapTest, ClosingOverAPausedBattleLeavesItPaused) {
   EXPECT_TRUE(rig.music->paused());
   EXPECT_FALSE(rig.map->active_self());
   EXPECT_TRUE(rig.popup->active_self());
-  EXPECT_EQ(V::status, "Paused");
+  EXPECT_EQ(V::status, battle_status::kPaused);
 
   rig.play_control->StatusPlaying();
   rig.frame();
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(rig.world.time_scale(), 1);
   EXPECT_FALSE(rig.music->paused());
   EXPECT_TRUE(rig.map->active_self());
@@ -378,7 +384,7 @@ TEST_F(BattleScreenCamerasTest, TheLargeMapCoversTheControlsUntilItIsClosed) {
   EXPECT_TRUE(big_view->orthographic);
   EXPECT_GT(big_view->depth, map_camera->get<Camera>()->depth);
   tap_at(pause_at);  // under the map: nothing happens
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   tap("CloseMapBtn");
   EXPECT_EQ(world.find("LargeMap"), nullptr);
   EXPECT_EQ(world.time_scale(), 1);

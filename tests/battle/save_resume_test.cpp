@@ -8,9 +8,12 @@
 #include "enemies/enemy_controller.hpp"
 #include "enemies/enemy_health.hpp"
 #include "platform/log.hpp"
+#include "platform/memory_store.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/game_setup.hpp"
 #include "state/list_codec.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 #include "tests/battle/recording_store.hpp"
 
@@ -35,7 +38,7 @@ void play_a_while(BattleRig& rig) {
   V::squadstatus = {0, 1, 1};
   rig.open();
   rig.run(0.5);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   rig.player()->set_position({31.5f, 0.1f, 8.25f});
   rig.player()->set_euler_angles({0, 135, 0});
   V::marinekilled = 5;
@@ -60,7 +63,7 @@ void play_a_while(BattleRig& rig) {
 void leave_paused(BattleRig& rig) {
   rig.pause_button->PausingGame();
   rig.frame();
-  ASSERT_EQ(V::status, "Paused");
+  ASSERT_EQ(V::status, battle_status::kPaused);
   rig.leave_control->GoingToTroopers();
   rig.frame();
 }
@@ -98,7 +101,7 @@ TEST(SaveResumeTest, TheSaveWritesEveryKeyInOrderInsideOneBatch) {
   EXPECT_FLOAT_EQ(V::tropperX, 31.5f);
   EXPECT_FLOAT_EQ(V::tropperZ, 8.25f);
   EXPECT_EQ(V::weapontype, "normal");
-  EXPECT_EQ(V::status, "Saved");
+  EXPECT_EQ(V::status, battle_status::kSaved);
 }
 
 TEST(SaveResumeTest, ABattleWithoutADestroyedDrovakIsStoredAsNotStarted) {
@@ -117,14 +120,14 @@ TEST(SaveResumeTest, ABattleWithoutADestroyedDrovakIsStoredAsNotStarted) {
     V::marinekilled = c.killed;
     if (c.finished) {
       rig.frame(2);
-      ASSERT_EQ(V::status, "GameOver");
+      ASSERT_EQ(V::status, battle_status::kGameOver);
       store.events.clear();  // the best kill count was written at the win
       rig.leave_control->GoingToTroopers();
       rig.frame();
     } else {
       leave_paused(rig);
     }
-    EXPECT_EQ(V::status, "NotStarted");
+    EXPECT_EQ(V::status, battle_status::kNotStarted);
     EXPECT_EQ(store.get_string("VX_status"), "NotStarted");
     EXPECT_EQ(store.get_int("VX_life"), 100);
     EXPECT_FLOAT_EQ(store.get_float("VX_trooperX"), 15);
@@ -162,11 +165,11 @@ TEST(SaveResumeTest, AResumeAfterARestartPlacesTheTrooperWithItsChargesAndCounte
   }
   BattleRig rig;  // a fresh world and a fresh record
   start_up(rig, store);
-  ASSERT_EQ(V::status, "Saved");
+  ASSERT_EQ(V::status, battle_status::kSaved);
   EXPECT_EQ(V::marinecount, 0);  // never stored
   rig.open();
   rig.frame();
-  EXPECT_EQ(V::status, "Loading2");
+  EXPECT_EQ(V::status, battle_status::kLoading2);
   rig.run(0.2);
   Object* trooper = rig.player();
   ASSERT_NE(trooper, nullptr);
@@ -178,12 +181,12 @@ TEST(SaveResumeTest, AResumeAfterARestartPlacesTheTrooperWithItsChargesAndCounte
   EXPECT_EQ(V::squad, (std::array<int, 3>{4, 6, 2}));
   EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
   rig.run(0.3);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ((std::array<int, 7>{V::health, V::speed, V::shield, V::laser, V::rocket, V::grenade,
                                 V::ghost}),
             (std::array<int, 7>{2, 3, 4, 17, 5, 6, 7}));
   EXPECT_EQ(V::weapontype, "normal");
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_EQ((std::array<int, 5>{V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
                                 V::marinecountQ4, V::marinekilled}),
             (std::array<int, 5>{3, 4, 5, 6, 5}));
@@ -196,12 +199,12 @@ TEST(SaveResumeTest, AResumeAfterARestartPlacesTheTrooperWithItsChargesAndCounte
 TEST(SaveResumeTest, TheRemainingCounterCountsDownOnlyInAStory) {
   for (const char* kind : {"Story", "Other"}) {
     BattleRig rig;
-    V::status = "Saved";
+    V::status = battle_status::kSaved;
     V::gametype = kind;
     V::marinekilled = 30;
     rig.open();
     rig.run(0.5);
-    ASSERT_EQ(V::status, "Playing");
+    ASSERT_EQ(V::status, battle_status::kPlaying);
     EXPECT_EQ(rig.destroyed->text, "30");
     EXPECT_EQ(rig.remaining->text, std::string(kind) == "Story" ? "70" : "100") << kind;
   }
@@ -287,8 +290,8 @@ TEST(SaveResumeTest, TheSaveCapturesUpToTenLivingDrovaksOwnQuadrantFirst) {
        "2.5,4,19.75",
        "21,30.25,39"},
       // The first pass takes the living of quadrant 1 among the first ten
-      // (objects 1, 2, 7); the second goes on from index 3, so object 0 is
-      // left out although it lives; objects 10 and 11 are not looked at.
+      // (objects 1, 2, 7); the second takes the other living ones among the
+      // first ten, object 0 included; objects 10 and 11 are not looked at.
       {"twelve in the zone",
        {10, 0.1f, 10},
        {{2, 1, 21, 1},
@@ -303,10 +306,10 @@ TEST(SaveResumeTest, TheSaveCapturesUpToTenLivingDrovaksOwnQuadrantFirst) {
         {3, 2, 9, 29},
         {1, 1, 10, 10},
         {2, 1, 31, 11}},
-       "2,3,1,1,2,1,3,2",
-       "1,1,1,3,2,4,2,3",
-       "1,2,7,3,24,26,28,9",
-       "1,2,7,23,4,26,8,29"},
+       "2,3,1,1,1,2,1,3,2",
+       "1,1,1,2,3,2,4,2,3",
+       "1,2,7,21,3,24,26,28,9",
+       "1,2,7,1,23,4,26,8,29"},
       {"the trooper outside every quadrant",
        {45, 0.1f, 10},
        {{4, 3, 30, 30}, {1, 2, 5, 5}},
@@ -384,7 +387,7 @@ TEST(SaveResumeTest, AResumeAfterARestartBringsTheDrovaksBackWhereTheyStood) {
   rig.run(0.45);
   EXPECT_TRUE(rig.world.find_all_with_tag("Enemy").empty());
   rig.run(0.05);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   std::vector<Object*> back = rig.world.find_all_with_tag("Enemy");
   ASSERT_EQ(back.size(), 4u);
   // Those of the trooper's quadrant were saved first.
@@ -399,6 +402,114 @@ TEST(SaveResumeTest, AResumeAfterARestartBringsTheDrovaksBackWhereTheyStood) {
   // The spawn counters are not touched by the restore.
   EXPECT_EQ(V::marinecountQ2, 4);
   EXPECT_EQ(V::marinecount, 0);
+}
+
+// How a Drovak stands when the battle is left.
+enum class Fate { living, fallen, struck };  // struck: hit down, its fall not yet counted
+
+struct OnField {
+  int quadrant;
+  float x, z;
+  Fate fate = Fate::living;
+};
+
+// Opens the left battle again and checks that every Drovak of each
+// quadrant's quota is on the field, destroyed or still to spawn.
+void expect_every_drovak_accounted_for(BattleRig& rig, const int (&destroyed_in)[4]) {
+  rig.open();
+  give_templates(*rig.controller);
+  rig.run(0.5);
+  ASSERT_EQ(V::status, battle_status::kPlaying);
+  int living[4] = {};
+  for (Object* o : rig.world.find_all_with_tag("Enemy"))
+    ++living[o->get<EnemyController>()->zone - 1];
+  const int spawned[4] = {V::marinecountQ1, V::marinecountQ2, V::marinecountQ3, V::marinecountQ4};
+  const int quota[4] = {V::marinestotalQ1, V::marinestotalQ2, V::marinestotalQ3, V::marinestotalQ4};
+  int total = V::marinekilled;
+  for (int q = 0; q < 4; ++q) {
+    const int to_spawn = quota[q] - spawned[q];
+    EXPECT_EQ(living[q] + destroyed_in[q] + to_spawn, quota[q]) << "quadrant " << q + 1;
+    total += living[q] + to_spawn;
+  }
+  EXPECT_EQ(total, 100);
+  EXPECT_EQ(V::marinekilled, destroyed_in[0] + destroyed_in[1] + destroyed_in[2] + destroyed_in[3]);
+}
+
+// Every Drovak of a quadrant's quota is on the field, destroyed or still to
+// spawn, before the battle is left and after it is resumed after a restart:
+// a Drovak the save cannot keep must enter again.
+TEST(SaveResumeTest, AResumedBattleCanStillReachItsTotalInEveryQuadrant) {
+  struct Layout {
+    const char* name;
+    Vec3 trooper;
+    std::vector<OnField> drovaks;
+  };
+  std::vector<OnField> twelve;
+  for (int i = 0; i < 12; ++i) {
+    const int q = 1 + (i * 3) % 4;
+    twelve.push_back({q, (q % 2 == 1 ? 2.0f : 22.0f) + static_cast<float>(i),
+                      (q <= 2 ? 2.0f : 22.0f) + static_cast<float>(i)});
+  }
+  const Layout layouts[] = {
+      {"own quadrant first", {15, 0.1f, 24}, {{3, 5, 25}, {3, 6, 30}, {1, 4, 4}}},
+      {"mixed quadrants", {10, 0.1f, 10}, {{2, 25, 5}, {1, 5, 5}, {3, 5, 25}, {1, 8, 8}}},
+      {"twelve alive", {30, 0.1f, 30}, twelve},
+      {"some falling",
+       {30, 0.1f, 10},
+       {{2, 25, 5},
+        {4, 25, 25, Fate::fallen},
+        {1, 5, 5, Fate::struck},
+        {2, 30, 8},
+        {4, 30, 30},
+        {3, 5, 30, Fate::fallen}}},
+  };
+  const int earlier_kills[4] = {6, 2, 0, 3};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    MemoryStore store;
+    int destroyed_in[4] = {};
+    {
+      BattleRig first;
+      start_up(first, store);
+      first.open();
+      first.run(0.5);
+      ASSERT_EQ(V::status, battle_status::kPlaying);
+      first.player()->set_position(layout.trooper);
+      int spawned[4] = {};
+      for (int q = 0; q < 4; ++q) spawned[q] = destroyed_in[q] = earlier_kills[q];
+      V::marinekilled = earlier_kills[0] + earlier_kills[1] + earlier_kills[2] + earlier_kills[3];
+      std::vector<EnemyHealth*> struck;
+      for (const OnField& d : layout.drovaks) {
+        Object& o =
+            first.world.instantiate(still_drovak(d.quadrant, 1), {d.x, 1, d.z}, Quat::identity());
+        ++spawned[d.quadrant - 1];
+        if (d.fate == Fate::fallen) {
+          o.get<EnemyHealth>()->TakeDamage(200);
+          ++destroyed_in[d.quadrant - 1];
+        }
+        if (d.fate == Fate::struck) struck.push_back(o.get<EnemyHealth>());
+      }
+      V::marinecountQ1 = spawned[0];
+      V::marinecountQ2 = spawned[1];
+      V::marinecountQ3 = spawned[2];
+      V::marinecountQ4 = spawned[3];
+      V::marinecount = spawned[0] + spawned[1] + spawned[2] + spawned[3];
+      first.run(0.3);  // the fallen ones are counted
+      for (EnemyHealth* h : struck) h->TakeDamage(200);
+      leave_paused(first);  // before the struck ones fall
+      first.run(2);
+      ASSERT_NE(first.world.find_with_tag("Main"), nullptr);
+      SCOPED_TRACE("resumed in the same run");
+      expect_every_drovak_accounted_for(first, destroyed_in);
+      // Every Drovak still to spawn may enter: the all-quadrant count agrees.
+      EXPECT_EQ(V::marinecount,
+                V::marinecountQ1 + V::marinecountQ2 + V::marinecountQ3 + V::marinecountQ4);
+    }
+    SCOPED_TRACE("resumed after a restart");
+    BattleRig rig;
+    start_up(rig, store);
+    expect_every_drovak_accounted_for(rig, destroyed_in);
+  }
 }
 
 TEST(SaveResumeTest, BadDrovakEntriesFromTheStoreAreSkippedWithALogLine) {
@@ -423,7 +534,7 @@ TEST(SaveResumeTest, BadDrovakEntriesFromTheStoreAreSkippedWithALogLine) {
   give_templates(*rig.controller);
   rig.run(0.5);
   log::set_sink(previous);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   std::vector<Object*> back = rig.world.find_all_with_tag("Enemy");
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0]->name, "Q2T1");
@@ -475,7 +586,7 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
     zone = drovak->get<EnemyController>()->zone;
     id = drovak->get<EnemyController>()->id;
     V::marinekilled = 1;
-    V::status = "QuitingPaused";
+    V::status = battle_status::kQuitingPaused;
     run(world, 2);
     ASSERT_EQ(V::currentscene, "main");
   }
@@ -487,7 +598,7 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
   World world{6};
   start_application(world, store);
   run(world, 1.1);
-  ASSERT_EQ(V::status, "Saved");
+  ASSERT_EQ(V::status, battle_status::kSaved);
   world.find("SceneController")->get<SceneController>()->GameScene();
   Object* back = nullptr;
   for (int i = 0; i < 60 && back == nullptr; ++i) {
@@ -495,7 +606,7 @@ TEST(SaveResumeTest, TheRealBattleScreenBringsItsDrovakBackAfterARestart) {
     back = world.find_with_tag("Enemy");
   }
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(back->name, name);
   EXPECT_EQ(back->get<EnemyController>()->zone, zone);
   EXPECT_EQ(back->get<EnemyController>()->id, id);

@@ -9,6 +9,7 @@
 #include "platform/object.hpp"
 #include "platform/random.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -26,7 +27,7 @@ class SpawnTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_the_variables();
-    TheVariables::status = "Playing";
+    TheVariables::status = battle_status::kPlaying;
     Object& o = world.create("GameController");
     controller = &o.add<GameController>();
     // Only the delayed calls run; the controller's own frame is not part of
@@ -143,9 +144,11 @@ TEST_F(SpawnTest, OnlyPlayingAndPlayerDeadSpawnButEveryAttemptSchedulesTheNext) 
     const char* status;
     bool spawns;
   };
-  const Case cases[] = {{"Playing", true},      {"PlayerDead", true}, {"ReloadingPlayer", false},
-                        {"Paused", false},      {"GameOver", false},  {"NotStarted", false},
-                        {"GameOverWon", false}, {"Starting", false}};
+  const Case cases[] = {
+      {battle_status::kPlaying, true},          {battle_status::kPlayerDead, true},
+      {battle_status::kReloadingPlayer, false}, {battle_status::kPaused, false},
+      {battle_status::kGameOver, false},        {battle_status::kNotStarted, false},
+      {battle_status::kGameOverWon, false},     {battle_status::kStarting, false}};
   place_trooper(10, 10);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
@@ -167,10 +170,10 @@ TEST_F(SpawnTest, ChainNeverStopsAndEveryStartAddsOne) {
   run_for(0.2);  // 5 s after the start
   EXPECT_EQ(TheVariables::marinecount, 1);
   // A status that spawns nothing does not break the chain.
-  TheVariables::status = "Paused";
+  TheVariables::status = battle_status::kPaused;
   run_for(7);
   EXPECT_EQ(TheVariables::marinecount, 1);
-  TheVariables::status = "Playing";
+  TheVariables::status = battle_status::kPlaying;
   run_for(7);
   EXPECT_EQ(TheVariables::marinecount, 2);
   // A replay starts a second chain beside the first.

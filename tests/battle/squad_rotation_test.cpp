@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory_store.hpp"
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -149,18 +151,18 @@ TEST(SquadRotationTest, AFallenTrooperIsReplacedThreeSecondsLater) {
   V::ghost = 0;
   first->get<PlayerController>()->TakeDamage(150);
   rig.frame();
-  EXPECT_EQ(V::status, "ReloadingPlayer");
+  EXPECT_EQ(V::status, battle_status::kReloadingPlayer);
   rig.run(2.98);
   EXPECT_TRUE(first);
   rig.run(0.03);
   EXPECT_FALSE(first);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::trooper, 1);
   EXPECT_EQ(V::life, 100);
   EXPECT_EQ(V::laser, 35);  // larger charges are kept
   EXPECT_EQ(V::rocket, 2);
   EXPECT_EQ(V::ghost, 1);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   ASSERT_NE(rig.player(), nullptr);
   EXPECT_EQ(rig.player()->name, "Trooper1");
   EXPECT_EQ(rig.world.find_all_with_tag("Player").size(), 1u);
@@ -201,7 +203,7 @@ TEST(SquadRotationTest, TheNextTrooperEntersWithTheSceneryTheLeavingOneFadedGive
   EXPECT_TRUE(rig.controller->startzone->active_self());
 }
 
-TEST(SquadRotationTest, AReplaySwitchingTheFarFaderOffGivesBackWhatItFaded) {
+TEST(SquadRotationTest, AReplayGivesBackWhatTheFarFaderFaded) {
   BattleRig rig;
   V::livecamera = 1;
   rig.open();
@@ -212,31 +214,55 @@ TEST(SquadRotationTest, AReplaySwitchingTheFarFaderOffGivesBackWhatItFaded) {
   MeshRenderer& between = wall(rig, {15, 2, 20});
   fader->apply();
   ASSERT_FLOAT_EQ(between.fade, fader->faded_alpha);
-  V::status = "GameOver";
+  V::status = battle_status::kGameOver;
   rig.play_control->StatusPlaying();
+  // The fade as the replay left it, before the frame fades anew for the
+  // new trooper, who stands where the old one stood.
+  float given_back = 0;
+  bool replayed = false;
+  rig.world.on_frame_part = [&] {
+    if (V::status != "Starting" || replayed) return;
+    replayed = true;
+    given_back = between.fade;
+  };
   rig.frame(2);
-  ASSERT_EQ(V::status, "Playing");
-  EXPECT_FALSE(fader->enabled);
-  EXPECT_EQ(between.fade, 1);
+  rig.world.on_frame_part = nullptr;
+  ASSERT_EQ(V::status, battle_status::kPlaying);
+  EXPECT_TRUE(fader->enabled) << "the far view is still the live one";
+  EXPECT_EQ(given_back, 1);
+  EXPECT_FLOAT_EQ(between.fade, fader->faded_alpha) << "and fades again for the new trooper";
 }
 
-TEST(SquadRotationTest, AReplayInTheFarViewLeavesBothViewsOffUntilTheNextSwitch) {
-  BattleRig rig;
-  V::livecamera = 1;
-  rig.open();
-  rig.run(0.25);
-  V::status = "GameOver";
-  rig.play_control->StatusPlaying();
-  rig.frame(2);
-  EXPECT_EQ(V::status, "Playing");
-  Object* eye = rig.player()->find_child("CloseCamera");
-  EXPECT_FALSE(rig.far->get<Camera>()->enabled);
-  EXPECT_FALSE(rig.far->get<AudioListener>()->enabled);
-  EXPECT_FALSE(rig.far->get<SceneryFader>()->enabled);
-  EXPECT_FALSE(eye->get<Camera>()->enabled);
-  V::livecamera = 11;
-  rig.frame();
-  EXPECT_TRUE(rig.far->get<Camera>()->enabled);
+// A replay from the end-of-battle popup: the lost battle's popup in the far
+// or the close view, then the play control.
+TEST(SquadRotationTest, AReplayDrawsTheViewThePlayerWasIn) {
+  for (int view : {1, 2}) {
+    SCOPED_TRACE(view);
+    BattleRig rig;
+    V::livecamera = view;
+    V::squadstatus = {0, 0, 1};
+    rig.open();
+    rig.run(0.25);
+    rig.player()->get<PlayerController>()->TakeDamage(150);
+    rig.run(2.6);
+    ASSERT_TRUE(rig.popup->active_self());
+    rig.play_control->StatusPlaying();
+    rig.frame(2);
+    ASSERT_EQ(V::status, battle_status::kPlaying);
+    EXPECT_EQ(V::livecamera, view);
+    Object* eye = rig.player()->find_child("CloseCamera");
+    for (Object* camera : {rig.far, eye}) {
+      const bool live = camera == (view == 1 ? rig.far : eye);
+      EXPECT_EQ(camera->get<Camera>()->enabled, live) << camera->name;
+      EXPECT_EQ(camera->get<AudioListener>()->enabled, live) << camera->name;
+      EXPECT_EQ(camera->get<SceneryFader>()->enabled, live) << camera->name;
+    }
+    // And the next switch still hands over.
+    V::livecamera = view == 1 ? 22 : 11;
+    rig.frame();
+    EXPECT_EQ(rig.far->get<Camera>()->enabled, view == 2);
+    EXPECT_EQ(eye->get<Camera>()->enabled, view == 1);
+  }
 }
 
 TEST(BattleEndTest, TheLastFallShowsMissionFailure) {
@@ -247,7 +273,7 @@ TEST(BattleEndTest, TheLastFallShowsMissionFailure) {
   rig.run(0.25);
   rig.player()->get<PlayerController>()->TakeDamage(150);
   rig.frame();
-  EXPECT_EQ(V::status, "GameOver");
+  EXPECT_EQ(V::status, battle_status::kGameOver);
   rig.run(2.45);
   EXPECT_FALSE(rig.popup->active_self());
   rig.run(0.07);
@@ -261,7 +287,7 @@ TEST(BattleEndTest, TheLastFallShowsMissionFailure) {
   // Play again from the popup: the whole squad comes back.
   rig.play_control->StatusPlaying();
   rig.frame(2);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::squadstatus, (std::array<int, 3>{1, 1, 1}));
   EXPECT_FALSE(rig.popup->active_self());
   EXPECT_EQ(V::trooper, 0);
@@ -276,10 +302,10 @@ TEST(BattleEndTest, TheWinEndsInMissionCompleteAfterThirtyTwoSeconds) {
   rig.run(0.25);
   V::marinekilled = 100;
   rig.frame();
-  EXPECT_EQ(V::status, "GameOverWon");
+  EXPECT_EQ(V::status, battle_status::kGameOverWon);
   EXPECT_EQ(store.get_int("VX_Max3"), 100);
   rig.frame();
-  EXPECT_EQ(V::status, "GameOver");
+  EXPECT_EQ(V::status, battle_status::kGameOver);
   EXPECT_TRUE(rig.won->enabled);
   rig.run(2.52);
   EXPECT_EQ(rig.won->text, "Job well done Ryder!");

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -53,7 +55,7 @@ std::vector<Transition> transitions() {
   auto kills = [](int n) { return [n] { V::marinekilled = n; }; };
   auto squad_alive = [](std::array<int, 3> alive) { return [alive] { V::squadstatus = alive; }; };
   return {
-      {"Pausing", Trigger::frame, nothing, "Paused",
+      {battle_status::kPausing, Trigger::frame, nothing, battle_status::kPaused,
        [](BattleRig& r) {
          EXPECT_TRUE(r.popup->active_self());
          EXPECT_EQ(r.header->text, "Game Paused");
@@ -63,14 +65,14 @@ std::vector<Transition> transitions() {
          EXPECT_FALSE(r.shell->active_self());
          EXPECT_EQ(r.effects->one_shot(), "click");
        }},
-      {"Resuming", Trigger::frame, [] {}, "Playing",
+      {battle_status::kResuming, Trigger::frame, [] {}, battle_status::kPlaying,
        [](BattleRig& r) {
          EXPECT_FALSE(r.popup->active_self());
          EXPECT_EQ(r.world.time_scale(), 1);
          EXPECT_TRUE(r.map->active_self());
          EXPECT_TRUE(r.shell->active_self());
        }},
-      {"Starting", Trigger::frame, nothing, "Playing",
+      {battle_status::kStarting, Trigger::frame, nothing, battle_status::kPlaying,
        [](BattleRig& r) {
          EXPECT_TRUE(r.controller->is_invoking("Spawn"));
          EXPECT_FALSE(r.guide->active_self());
@@ -78,17 +80,17 @@ std::vector<Transition> transitions() {
          EXPECT_TRUE(r.music->is_playing());
          EXPECT_FLOAT_EQ(r.music->volume, 0.05f);
        }},
-      {"Loading", Trigger::frame, nothing, "Loading2",
+      {battle_status::kLoading, Trigger::frame, nothing, battle_status::kLoading2,
        [](BattleRig& r) { EXPECT_TRUE(r.controller->is_invoking("loadsavedgame")); }},
-      {"Loading2", Trigger::frame, nothing, "Loading2", no_check},
-      {"Playing", Trigger::frame, nothing, "Playing", no_check},
-      {"Reload", Trigger::frame,
+      {battle_status::kLoading2, Trigger::frame, nothing, battle_status::kLoading2, no_check},
+      {battle_status::kPlaying, Trigger::frame, nothing, battle_status::kPlaying, no_check},
+      {battle_status::kReload, Trigger::frame,
        [] {
          V::marinekilled = 40;
          V::life = 30;
          V::squadstatus = {0, 0, 0};
        },
-       "Starting",
+       battle_status::kStarting,
        [](BattleRig& r) {
          EXPECT_EQ(V::marinekilled, 0);
          EXPECT_EQ(V::life, 100);
@@ -98,16 +100,17 @@ std::vector<Transition> transitions() {
          EXPECT_EQ(r.remaining->text, "100");
          EXPECT_EQ(V::trooper, 0);
        }},
-      {"Reload", Trigger::frame, kills(100), "Starting",
+      {battle_status::kReload, Trigger::frame, kills(100), battle_status::kStarting,
        [](BattleRig&) { EXPECT_EQ(V::marinekilled, 0); }},
-      {"PlayerDead", Trigger::frame, squad_alive({0, 1, 1}), "ReloadingPlayer",
+      {battle_status::kPlayerDead, Trigger::frame, squad_alive({0, 1, 1}),
+       battle_status::kReloadingPlayer,
        [](BattleRig& r) { EXPECT_TRUE(r.controller->is_invoking("ReloadPlayer")); }},
-      {"PlayerDead", Trigger::frame, squad_alive({0, 0, 0}), "GameOver",
+      {battle_status::kPlayerDead, Trigger::frame, squad_alive({0, 0, 0}), battle_status::kGameOver,
        [](BattleRig& r) {
          EXPECT_TRUE(r.controller->is_invoking("LoseGame"));
          EXPECT_FALSE(r.controller->is_invoking("ReloadPlayer"));
        }},
-      {"QuitingPaused", Trigger::frame, kills(5), "Saved",
+      {battle_status::kQuitingPaused, Trigger::frame, kills(5), battle_status::kSaved,
        [](BattleRig& r) {
          EXPECT_FALSE(r.popup->active_self());
          EXPECT_TRUE(r.popup3->active_self());
@@ -116,67 +119,80 @@ std::vector<Transition> transitions() {
          EXPECT_EQ(r.world.time_scale(), 1);
          EXPECT_TRUE(r.controller->is_invoking("QuitGame_Step2"));
        }},
-      {"QuitingPaused", Trigger::frame, kills(0), "NotStarted",
+      {battle_status::kQuitingPaused, Trigger::frame, kills(0), battle_status::kNotStarted,
        [](BattleRig& r) { EXPECT_TRUE(r.popup3->active_self()); }},
-      {"QuitingOver", Trigger::frame, kills(100), "NotStarted",
+      {battle_status::kQuitingOver, Trigger::frame, kills(100), battle_status::kNotStarted,
        [](BattleRig& r) {
          EXPECT_EQ(V::marinekilled, 0);
          EXPECT_FALSE(r.controller->enabled);
        }},
-      {"GameOverWon", Trigger::frame, nothing, "GameOver",
+      {battle_status::kGameOverWon, Trigger::frame, nothing, battle_status::kGameOver,
        [](BattleRig& r) {
          EXPECT_EQ(r.effects->clip, "won");
          EXPECT_TRUE(r.effects->is_playing());
          EXPECT_GE(r.controller->running_sequences(), 3);
        }},
       // The win test comes first, whatever the status.
-      {"PlayerDead", Trigger::frame,
+      {battle_status::kPlayerDead, Trigger::frame,
        [] {
          V::marinekilled = 100;
          V::squadstatus = {0, 1, 1};
        },
-       "GameOverWon",
+       battle_status::kGameOverWon,
        [](BattleRig& r) {
          EXPECT_FALSE(r.controller->is_invoking("ReloadPlayer"));
          EXPECT_EQ(V::trooperscore[0], 100);  // the stint is closed
        }},
-      {"ReloadingPlayer", Trigger::frame, kills(100), "GameOverWon", no_check},
-      {"Paused", Trigger::frame, kills(100), "GameOverWon", no_check},
-      {"Pausing", Trigger::frame, kills(100), "GameOverWon",
+      {battle_status::kReloadingPlayer, Trigger::frame, kills(100), battle_status::kGameOverWon,
+       no_check},
+      {battle_status::kPaused, Trigger::frame, kills(100), battle_status::kGameOverWon, no_check},
+      {battle_status::kPausing, Trigger::frame, kills(100), battle_status::kGameOverWon,
        [](BattleRig& r) { EXPECT_FALSE(r.popup->active_self()); }},
-      {"GameOver", Trigger::frame, kills(100), "GameOver", no_check},
-      {"GameOverWon", Trigger::frame, kills(100), "GameOver", no_check},
-      {"Playing", Trigger::frame, kills(99), "Playing", no_check},
-      {"Playing", Trigger::frame,
+      {battle_status::kGameOver, Trigger::frame, kills(100), battle_status::kGameOver, no_check},
+      {battle_status::kGameOverWon, Trigger::frame, kills(100), battle_status::kGameOver, no_check},
+      {battle_status::kPlaying, Trigger::frame, kills(99), battle_status::kPlaying, no_check},
+      {battle_status::kPlaying, Trigger::frame,
        [] {
          V::marinestotal = 40;
          V::marinekilled = 41;
        },
-       "GameOverWon", no_check},
+       battle_status::kGameOverWon, no_check},
       // Pause button.
-      {"Playing", Trigger::pause_button, nothing, "Pausing", no_check},
-      {"Paused", Trigger::pause_button, nothing, "Resuming", no_check},
-      {"NotStarted", Trigger::pause_button, nothing, "NotStarted", no_check},
-      {"Starting", Trigger::pause_button, nothing, "Starting", no_check},
-      {"PlayerDead", Trigger::pause_button, nothing, "PlayerDead", no_check},
-      {"GameOver", Trigger::pause_button, nothing, "GameOver", no_check},
+      {battle_status::kPlaying, Trigger::pause_button, nothing, battle_status::kPausing, no_check},
+      {battle_status::kPaused, Trigger::pause_button, nothing, battle_status::kResuming, no_check},
+      {battle_status::kNotStarted, Trigger::pause_button, nothing, battle_status::kNotStarted,
+       no_check},
+      {battle_status::kStarting, Trigger::pause_button, nothing, battle_status::kStarting,
+       no_check},
+      {battle_status::kPlayerDead, Trigger::pause_button, nothing, battle_status::kPlayerDead,
+       no_check},
+      {battle_status::kGameOver, Trigger::pause_button, nothing, battle_status::kGameOver,
+       no_check},
       // Play control.
-      {"Paused", Trigger::play_control, nothing, "Resuming", no_check},
-      {"NotStarted", Trigger::play_control, nothing, "Starting", no_check},
-      {"GameOverWon", Trigger::play_control, nothing, "Reload", no_check},
-      {"GameOver", Trigger::play_control, nothing, "Reload", no_check},
-      {"Playing", Trigger::play_control, nothing, "Playing", no_check},
-      {"PlayerDead", Trigger::play_control, nothing, "PlayerDead", no_check},
+      {battle_status::kPaused, Trigger::play_control, nothing, battle_status::kResuming, no_check},
+      {battle_status::kNotStarted, Trigger::play_control, nothing, battle_status::kStarting,
+       no_check},
+      {battle_status::kGameOverWon, Trigger::play_control, nothing, battle_status::kReload,
+       no_check},
+      {battle_status::kGameOver, Trigger::play_control, nothing, battle_status::kReload, no_check},
+      {battle_status::kPlaying, Trigger::play_control, nothing, battle_status::kPlaying, no_check},
+      {battle_status::kPlayerDead, Trigger::play_control, nothing, battle_status::kPlayerDead,
+       no_check},
       // Leave control.
-      {"GameOver", Trigger::leave_control, nothing, "QuitingOver", no_check},
-      {"Paused", Trigger::leave_control, nothing, "QuitingPaused", no_check},
-      {"Playing", Trigger::leave_control, nothing, "QuitingPaused", no_check},
-      {"GameOverWon", Trigger::leave_control, nothing, "QuitingPaused", no_check},
-      {"NotStarted", Trigger::leave_control, nothing, "QuitingPaused", no_check},
+      {battle_status::kGameOver, Trigger::leave_control, nothing, battle_status::kQuitingOver,
+       no_check},
+      {battle_status::kPaused, Trigger::leave_control, nothing, battle_status::kQuitingPaused,
+       no_check},
+      {battle_status::kPlaying, Trigger::leave_control, nothing, battle_status::kQuitingPaused,
+       no_check},
+      {battle_status::kGameOverWon, Trigger::leave_control, nothing, battle_status::kQuitingPaused,
+       no_check},
+      {battle_status::kNotStarted, Trigger::leave_control, nothing, battle_status::kQuitingPaused,
+       no_check},
       // Guide play and the trooper's fall.
-      {"NotStarted", Trigger::guide_play, nothing, "Loading", no_check},
-      {"Paused", Trigger::guide_play, nothing, "Loading", no_check},
-      {"Playing", Trigger::trooper_falls, nothing, "PlayerDead",
+      {battle_status::kNotStarted, Trigger::guide_play, nothing, battle_status::kLoading, no_check},
+      {battle_status::kPaused, Trigger::guide_play, nothing, battle_status::kLoading, no_check},
+      {battle_status::kPlaying, Trigger::trooper_falls, nothing, battle_status::kPlayerDead,
        [](BattleRig&) {
          EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 1}));
        }},
@@ -190,7 +206,7 @@ TEST(StateMachineTest, EveryTransitionWithWhatItDoes) {
     BattleRig rig;
     rig.open();
     rig.run(0.25);  // playing, with the trooper of slot 1 on the field
-    ASSERT_EQ(V::status, "Playing");
+    ASSERT_EQ(V::status, battle_status::kPlaying);
     ASSERT_NE(rig.player(), nullptr);
     V::status = t.from;
     t.setup();
@@ -200,13 +216,42 @@ TEST(StateMachineTest, EveryTransitionWithWhatItDoes) {
   }
 }
 
+// The pause button and a lost focus ask the same controller operation; it
+// alone says what a pause means in each status: only a battle in play
+// pauses, and only the button resumes a paused one.
+TEST(StateMachineTest, APauseRequestMeansWhatTheControllerSaysInEveryStatus) {
+  using Request = GameController::PauseRequest;
+  const char* const statuses[] = {
+      "NotStarted", "Starting", "Playing",       "Pausing",         "Paused",      "Resuming",
+      "Loading",    "Loading2", "PlayerDead",    "ReloadingPlayer", "GameOverWon", "GameOver",
+      "Reload",     "Reload2",  "QuitingPaused", "QuitingOver",     "Saved"};
+  BattleRig rig;
+  rig.open();
+  for (const char* status : statuses) {
+    const std::string from = status;
+    const std::string toggled = from == "Playing"  ? "Pausing"
+                                : from == "Paused" ? "Resuming"
+                                                   : from;
+    const std::string held = from == "Playing" ? "Pausing" : from;
+    V::status = from;
+    rig.controller->RequestPause(Request::toggle);
+    EXPECT_EQ(V::status, toggled) << "the pause button in " << from;
+    V::status = from;
+    rig.controller->RequestPause(Request::pause_only);
+    EXPECT_EQ(V::status, held) << "a lost focus in " << from;
+    V::status = from;
+    rig.pause_button->PausingGame();
+    EXPECT_EQ(V::status, toggled) << "the pause button's tap in " << from;
+  }
+}
+
 TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
   for (int third : {2, 99}) {
     BattleRig rig;
     rig.open();
     V::life = -7;
     V::gametype = "Other";
-    V::status = "Playing";
+    V::status = battle_status::kPlaying;
     V::currentscene = "game";
     V::shotside = "L";
     V::marinecount = 9;
@@ -220,7 +265,7 @@ TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
     V::weapontype = "rocket";
     V::weaponchange = 1;
     V::trooper = 6;
-    V::trooperstatus = 3;
+    V::trooperstatus = trooper_status::kCloaked;
     V::squad = {4, 5, third};
     V::squadstatus = {0, 0, 0};
     V::drovaksX = {1, 2, 3};
@@ -247,7 +292,7 @@ TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
     EXPECT_EQ(V::rocket, 2);
     EXPECT_EQ(V::weapontype, "normal");
     EXPECT_EQ(V::weaponchange, 0);
-    EXPECT_EQ(V::trooperstatus, 1);
+    EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
     EXPECT_EQ(V::squadstatus, (std::array<int, 3>{1, 1, third == 99 ? 0 : 1}));
     EXPECT_EQ(V::drovaksX, (std::array<float, 10>{}));
     EXPECT_EQ(V::drovaksZ, (std::array<float, 10>{}));
@@ -256,7 +301,7 @@ TEST(StateMachineTest, ResetVariablesSetsTheNewBattleValuesAndKeepsTheRest) {
     EXPECT_EQ(V::tropperRotY, 0.0f);
     // Left as they were.
     EXPECT_EQ(V::gametype, "Other");
-    EXPECT_EQ(V::status, "Playing");
+    EXPECT_EQ(V::status, battle_status::kPlaying);
     EXPECT_EQ(V::currentscene, "game");
     EXPECT_EQ(V::shotside, "L");
     EXPECT_EQ(V::trooper, 6);
@@ -274,9 +319,12 @@ TEST(StateMachineTest, OpeningStatus) {
     const char* after_first_frame;
     bool guide_shown;
   };
-  const Case cases[] = {{"Saved", 1, "Loading2", false},       {"Paused", 0, "Loading2", false},
-                        {"NotStarted", 1, "NotStarted", true}, {"GameOver", 1, "NotStarted", true},
-                        {"NotStarted", 0, "Playing", false},   {"Playing", 0, "Playing", false}};
+  const Case cases[] = {{battle_status::kSaved, 1, battle_status::kLoading2, false},
+                        {battle_status::kPaused, 0, battle_status::kLoading2, false},
+                        {battle_status::kNotStarted, 1, battle_status::kNotStarted, true},
+                        {battle_status::kGameOver, 1, battle_status::kNotStarted, true},
+                        {battle_status::kNotStarted, 0, battle_status::kPlaying, false},
+                        {battle_status::kPlaying, 0, battle_status::kPlaying, false}};
   for (const Case& c : cases) {
     BattleRig rig;
     V::status = c.stored;
@@ -300,20 +348,20 @@ TEST(StateMachineTest, OpeningStatus) {
 
 TEST(StateMachineTest, ASavedBattlePlaysAfterPointFourFiveSecondsWithTheTrooperPlaced) {
   BattleRig rig;
-  V::status = "Saved";
+  V::status = battle_status::kSaved;
   V::tropperX = 31;
   V::tropperZ = 8;
   rig.open();
   rig.frame();
-  EXPECT_EQ(V::status, "Loading2");
+  EXPECT_EQ(V::status, battle_status::kLoading2);
   rig.run(0.2);
   ASSERT_NE(rig.player(), nullptr);
   EXPECT_EQ(rig.player()->position(), (Vec3{31, 0.1f, 8}));
-  EXPECT_EQ(V::status, "Loading2");
+  EXPECT_EQ(V::status, battle_status::kLoading2);
   rig.run(0.24);
-  EXPECT_EQ(V::status, "Loading2");
+  EXPECT_EQ(V::status, battle_status::kLoading2);
   rig.run(0.03);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_TRUE(rig.controller->is_invoking("Spawn"));
 }
 
@@ -339,10 +387,10 @@ TEST(StateMachineTest, AMissingOverlayOrMissingSticksAreSkipped) {
     rig.open(false);
     rig.actions_left->set_active(true);
     rig.run(0.5);
-    EXPECT_EQ(rig.controller->MoveThumbStick, nullptr);
+    EXPECT_EQ(rig.controller->MoveThumbStick.get(), nullptr);
     EXPECT_TRUE(rig.actions_left->active_self());  // both groups keep their state
     EXPECT_TRUE(rig.actions_right->active_self());
-    EXPECT_EQ(V::status, "Playing");
+    EXPECT_EQ(V::status, battle_status::kPlaying);
   }
   {
     BattleRig rig;
@@ -360,11 +408,11 @@ TEST(StateMachineTest, LeavingFinishesOnADisabledControllerAfterOneSeventyFive) 
   rig.open();
   rig.run(1);
   V::marinekilled = 3;
-  V::status = "Paused";
+  V::status = battle_status::kPaused;
   rig.world.set_time_scale(0);
   rig.leave_control->GoingToTroopers();
   rig.frame();
-  EXPECT_EQ(V::status, "Saved");
+  EXPECT_EQ(V::status, battle_status::kSaved);
   EXPECT_EQ(rig.world.time_scale(), 1);
   EXPECT_FALSE(rig.controller->enabled);
   ObjectRef screen(rig.screen);
@@ -384,15 +432,15 @@ TEST(StateMachineTest, DelayedCallsStandStillWhilePaused) {
   rig.open();
   rig.run(0.25);
   V::squadstatus = {0, 1, 1};
-  V::status = "PlayerDead";
+  V::status = battle_status::kPlayerDead;
   rig.frame();
-  ASSERT_EQ(V::status, "ReloadingPlayer");
+  ASSERT_EQ(V::status, battle_status::kReloadingPlayer);
   rig.world.set_time_scale(0);
   rig.run(10);
-  EXPECT_EQ(V::status, "ReloadingPlayer");
+  EXPECT_EQ(V::status, battle_status::kReloadingPlayer);
   rig.world.set_time_scale(1);
   rig.run(3.02);
-  EXPECT_EQ(V::status, "Playing");
+  EXPECT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(V::trooper, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/memory_store.hpp"
 #include "platform/physics.hpp"
 #include "real_battle.hpp"
+#include "state/battle_status.hpp"
 #include "tests/battle/battle_rig.hpp"
 
 namespace vx {
@@ -35,7 +36,7 @@ struct ZoneWorld {
 
   explicit ZoneWorld(const char* tag = "Player") {
     reset_the_variables();
-    V::status = "Playing";
+    V::status = battle_status::kPlaying;
     a = &zone("ZoneA", {5, 0.1f, 5});
     b = &zone("ZoneB", {30, 0.1f, 30});
     pair(*a, *b);
@@ -119,10 +120,12 @@ TEST(TransportZoneTest, CarriesOnlyAPlayingTrooper) {
     const char* status;
   };
   const Case cases[] = {
-      {"Player", "Paused"},      {"Player", "NotStarted"},  {"Player", "Starting"},
-      {"Player", "GameOver"},    {"Player", "GameOverWon"}, {"Player", "PlayerDead"},
-      {"Player", "Loading2"},    {"Enemy", "Playing"},      {"playershot", "Playing"},
-      {"DeadPlayer", "Playing"}, {"Untagged", "Playing"},
+      {"Player", battle_status::kPaused},      {"Player", battle_status::kNotStarted},
+      {"Player", battle_status::kStarting},    {"Player", battle_status::kGameOver},
+      {"Player", battle_status::kGameOverWon}, {"Player", battle_status::kPlayerDead},
+      {"Player", battle_status::kLoading2},    {"Enemy", battle_status::kPlaying},
+      {"playershot", battle_status::kPlaying}, {"DeadPlayer", battle_status::kPlaying},
+      {"Untagged", battle_status::kPlaying},
   };
   for (const Case& c : cases) {
     ZoneWorld z(c.tag);
@@ -162,6 +165,34 @@ TEST(TransportZoneTest, WithinFiveSecondsOnlyTheDepartureZoneCarries) {
   EXPECT_EQ(ZoneWorld::sounds(*z.a), 2u);
   z.run(0.75);
   EXPECT_TRUE(z.at(*z.b));
+}
+
+TEST(TransportZoneTest, ATrooperStandingOnTheArrivalPadIsNotCarriedBack) {
+  ZoneWorld z;
+  z.walk_into(*z.a);
+  z.run(0.75);
+  ASSERT_TRUE(z.at(*z.b));
+  z.run(15);  // the pad's volume is back on around the trooper from 5 s
+  EXPECT_TRUE(ZoneWorld::volume_on(*z.b));
+  EXPECT_TRUE(z.at(*z.b));
+  EXPECT_EQ(ZoneWorld::sounds(*z.b), 0u);
+  EXPECT_EQ(ZoneWorld::sounds(*z.a), 1u);
+
+  // A small step within the pad is no leaving.
+  z.walker->set_position(z.b->position() + Vec3{0.5f, 0, 0});
+  z.run(1);
+  EXPECT_EQ(ZoneWorld::sounds(*z.b), 0u);
+
+  // Out and in again: carried.
+  z.walker->set_position(kAway);
+  z.frame(2);
+  z.walk_into(*z.b);
+  EXPECT_EQ(ZoneWorld::sounds(*z.b), 1u);
+  z.run(0.75);
+  EXPECT_TRUE(z.at(*z.a));
+  z.run(15);
+  EXPECT_TRUE(z.at(*z.a)) << "and not carried back from there either";
+  EXPECT_EQ(ZoneWorld::sounds(*z.a), 1u);
 }
 
 TEST(TransportZoneTest, ATrooperRemovedBeforeTheCarryIsForgotten) {
@@ -215,7 +246,7 @@ TEST(StartZoneTest, WithoutTheGuideItIsAskedTwiceAndClosesAtFiveSeconds) {
   StartZoneRig rig;
   V::guide = 0;
   rig.open_zone();
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   rig.run_until(rig.opened_at, 4.45);
   EXPECT_TRUE(rig.zone->active_self());
   EXPECT_EQ(rig.sound->play_count(), 0u);
@@ -233,13 +264,13 @@ TEST(StartZoneTest, WithTheGuideItWaitsForTheBattleToStart) {
   StartZoneRig rig;
   V::guide = 1;
   rig.open_zone();
-  ASSERT_EQ(V::status, "NotStarted");
+  ASSERT_EQ(V::status, battle_status::kNotStarted);
   rig.run(20);
   EXPECT_TRUE(rig.zone->active_self());
   EXPECT_EQ(rig.sound->play_count(), 0u);
   rig.play_control->StatusPlaying();
   rig.frame();
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   const double started = rig.world.time().time;
   rig.run_until(started, 4.95);
   EXPECT_TRUE(rig.zone->active_self());
@@ -259,15 +290,15 @@ TEST(StartZoneTest, ItOpensForEachTrooperPlacedAndClosesFiveSecondsLater) {
       {"replacement",
        [](StartZoneRig& r) {
          r.player()->get<PlayerController>()->TakeDamage(500);
-         while (V::status != "Playing") r.frame();
+         while (V::status != battle_status::kPlaying) r.frame();
        },
        1},
       // A replayed battle: the placing, the replay and the new start each ask.
       {"replay",
        [](StartZoneRig& r) {
-         V::status = "GameOver";
+         V::status = battle_status::kGameOver;
          r.play_control->StatusPlaying();
-         while (V::status != "Playing") r.frame();
+         while (V::status != battle_status::kPlaying) r.frame();
        },
        3},
   };
@@ -349,6 +380,21 @@ TEST_F(BattleGroundZonesTest, TheTrooperWalksIntoAZoneAndComesOutAtItsPair) {
   run(0.8);
   EXPECT_TRUE(same_spot(trooper->position(), to->position()));
   EXPECT_EQ(from->get<AudioSource>()->play_count(), 1u);
+}
+
+TEST_F(BattleGroundZonesTest, ATrooperStandingAtThePairStaysThere) {
+  Object* trooper = world.find_with_tag("Player");
+  Object* from = world.find("TransportZone1A");
+  Object* to = world.find("TransportZone1B");
+  ASSERT_NE(trooper, nullptr);
+  ASSERT_NE(from, nullptr);
+  ASSERT_NE(to, nullptr);
+  trooper->set_position(from->position());
+  run(12);
+  // Still on the pad (the battle may nudge it by a hair).
+  EXPECT_LT((trooper->position() - to->position()).length(), 0.05f);
+  EXPECT_EQ(from->get<AudioSource>()->play_count(), 1u);
+  EXPECT_EQ(to->get<AudioSource>()->play_count(), 0u);
 }
 
 TEST_F(BattleGroundZonesTest, TheStartZoneIsAMarkerThatCloses) {

@@ -16,6 +16,7 @@
 #include "platform/physics.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 #include "trooper/pools.hpp"
@@ -28,7 +29,7 @@ class BattleFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_the_variables();
-    TheVariables::status = "Playing";
+    TheVariables::status = battle_status::kPlaying;
     Object& pooler = world.create("Pooler");
     pooler.tag = "pooler";
     bullets = &pooler.add<PoolerMarineBullet>();

@@ -9,6 +9,7 @@
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -33,7 +34,7 @@ class DrovakBattleTest : public ::testing::Test {
 
 TEST_F(DrovakBattleTest, EntersHuntsShootsAndFalls) {
   run(4.9);
-  ASSERT_EQ(TheVariables::status, "Playing");
+  ASSERT_EQ(TheVariables::status, battle_status::kPlaying);
   ASSERT_TRUE(world.find_all_with_tag("Enemy").empty());
   run(0.2);
   const auto drovaks = world.find_all_with_tag("Enemy");

@@ -11,6 +11,8 @@
 #include "enemies/destroy_by_contact3.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/enemies/battle_fixture.hpp"
 
 namespace vx::testing {
@@ -398,11 +400,11 @@ TEST_F(EnemyControllerTest, NoBulletToHandOutSkipsTheShot) {
 TEST_F(EnemyControllerTest, CloakInsideHoldsFireUntilTheStatusLeavesThreeAndFour) {
   the_trooper().set_position(kDrovakAt + Vec3{0, 0, mind->stopdist * 0.5f});
   mind->nextfire = static_cast<float>(world.time().time) + 100;
-  TheVariables::trooperstatus = 3;
+  TheVariables::trooperstatus = trooper_status::kCloaked;
   step(30);
   EXPECT_EQ(mind->enemyaction, EnemyController::kStanding);
   EXPECT_EQ(mind->nextfire, 0);
-  TheVariables::trooperstatus = 5;
+  TheVariables::trooperstatus = trooper_status::kUncloaking;
   step();
   EXPECT_EQ(mind->enemyaction, EnemyController::kShooting);
 }
@@ -425,7 +427,7 @@ TEST_F(EnemyControllerTest, HaltDuringAVolleyStandsAtOnceButTheVolleyRunsToItsEn
   step();
   ASSERT_EQ(mind->enemyaction, EnemyController::kShooting);
   const double started = world.time().time;
-  TheVariables::trooperstatus = 3;  // cloaked: halts in every frame
+  TheVariables::trooperstatus = trooper_status::kCloaked;  // cloaked: halts in every frame
   step();
   EXPECT_EQ(mind->enemyaction, EnemyController::kStanding);
   EXPECT_TRUE(anim().get_bool("IsShooting"));
@@ -462,8 +464,8 @@ TEST_F(EnemyControllerTest,
   Object& other = world.instantiate(drovak_template(drovak_designs(2)[0]), {30, 0, 10}, Quat{});
   step();
   the_trooper().set_position({15, 0, 15});
-  TheVariables::status = "GameOver";
-  TheVariables::trooperstatus = 0;
+  TheVariables::status = battle_status::kGameOver;
+  TheVariables::trooperstatus = trooper_status::kFallen;
   step();
   const double seen = world.time().time;
   EXPECT_EQ(mind->enemyaction, EnemyController::kCelebrating);
@@ -479,8 +481,8 @@ TEST_F(EnemyControllerTest,
   run_until(seen + 1.27);
   EXPECT_EQ(far_anim.trigger_count("Won"), 1);
   // Inert from then on, whatever happens.
-  TheVariables::status = "Playing";
-  TheVariables::trooperstatus = 1;
+  TheVariables::status = battle_status::kPlaying;
+  TheVariables::trooperstatus = trooper_status::kReady;
   run_for(2.0);
   EXPECT_EQ(mind->enemyaction, EnemyController::kCelebrating);
   EXPECT_EQ(anim().trigger_count("Won"), 1);
@@ -488,8 +490,8 @@ TEST_F(EnemyControllerTest,
 
 TEST_F(EnemyControllerTest, WonBattleIsNotCelebrated) {
   the_trooper().set_position({15, 0, 15});
-  TheVariables::status = "GameOver";
-  TheVariables::trooperstatus = 1;
+  TheVariables::status = battle_status::kGameOver;
+  TheVariables::trooperstatus = trooper_status::kReady;
   step();
   EXPECT_NE(mind->enemyaction, EnemyController::kCelebrating);
 }

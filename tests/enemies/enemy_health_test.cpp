@@ -7,6 +7,7 @@
 #include "enemies/destroy_by_time2.hpp"
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
+#include "state/battle_status.hpp"
 #include "tests/enemies/battle_fixture.hpp"
 
 namespace vx::testing {
@@ -44,7 +45,7 @@ TEST_F(EnemyHealthTest, LethalHitSizeChoosesTheFallAndItsDelay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger + std::string(" from ") + std::to_string(c.hit));
     reset_the_variables();
-    TheVariables::status = "Playing";
+    TheVariables::status = battle_status::kPlaying;
     EnemyHealth& health = standing_drovak(c.health);
     Animator& anim = *drovak_object()->get<Animator>();
     const double hit_at = world.time().time;
@@ -141,7 +142,7 @@ TEST_F(EnemyHealthTest, HitsAfterDeathOrAfterTheBattleIsDecidedChangeNothing) {
   health.TakeDamage(30);
   EXPECT_EQ(health.currentHealth, 0);
 
-  for (const char* decided : {"GameOver", "GameOverWon"}) {
+  for (const char* decided : {battle_status::kGameOver, battle_status::kGameOverWon}) {
     TheVariables::status = decided;
     DrovakDesign d = grunt();
     Object& other = drovak({8, 0, 8}, d);

@@ -11,6 +11,7 @@
 #include "platform/input.hpp"
 #include "platform/object.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 
@@ -33,7 +34,7 @@ TEST(OwnShotsTest, ABoostedTrooperRunsThroughItsOwnShotsUnhurt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.view == 1 ? "far" : "close") + " view, " + c.weapon);
     reset_the_variables();
-    V::status = "Playing";
+    V::status = battle_status::kPlaying;
     V::livecamera = c.view;
     V::weapontype = c.weapon;
     V::weaponchange = 1;
@@ -57,7 +58,7 @@ TEST(OwnShotsTest, ABoostedTrooperRunsThroughItsOwnShotsUnhurt) {
     EXPECT_GE(trooper.get<AudioSource>()->play_count(), 6u);  // one per shot
     EXPECT_EQ(V::life, 100);
     EXPECT_FALSE(control.isDead);
-    EXPECT_EQ(V::status, "Playing");
+    EXPECT_EQ(V::status, battle_status::kPlaying);
   }
   reset_the_variables();
 }

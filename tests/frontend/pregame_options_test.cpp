@@ -10,6 +10,7 @@
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx {
@@ -180,10 +181,10 @@ TEST_F(QuickGuideTest, KeyboardHintOnlyOnDesktopAndPlaySetsLoading) {
     GuideControl& g = make_guide(w);
     for (int i = 0; i < 302; ++i) w.step(kFrame);
     EXPECT_EQ(g.Keystxt->enabled, desktop);
-    TheVariables::status = "NotStarted";
+    TheVariables::status = battle_status::kNotStarted;
     AudioSource& sound = *w.find("ButtonSound")->get<AudioSource>();
     tap_control(*g.Playbtn->get<Widget>());
-    EXPECT_EQ(TheVariables::status, "Loading");
+    EXPECT_EQ(TheVariables::status, battle_status::kLoading);
     EXPECT_EQ(sound.play_count(), 1u);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,22 @@ TEST_F(NavigationTest, UnreachableDestinationLeadsToTheNearestReachableCell) {
   EXPECT_NEAR(a.object().position().x, 8.75f, 1e-3);
   EXPECT_NEAR(a.object().position().z, 5.25f, 1e-3);
   EXPECT_TRUE(a.has_path());
+}
+
+// A store edited by hand can put the trooper, and so an agent's destination,
+// anywhere a float reaches: such points lie off the grid, and a destination
+// there leads to the nearest edge cell.
+TEST_F(NavigationTest, PointsFarOffTheGridAreNotWalkableAndLeadToItsEdge) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float far = std::numeric_limits<float>::max();
+  for (Vec3 p : {Vec3{far, 0, 5}, Vec3{-far, 0, 5}, Vec3{5, 0, inf}, Vec3{-inf, 0, 5},
+                 Vec3{std::nanf(""), 0, 5}, Vec3{3e9f, 0, -3e9f}})
+    EXPECT_FALSE(world.navigation().walkable(p)) << p.x << ", " << p.z;
+  NavAgent& a = agent({5, 0, 17});
+  a.set_destination({far, 0, 17});
+  run(60 * 8);
+  EXPECT_NEAR(a.object().position().x, 19.75f, 1e-3);
+  EXPECT_NEAR(a.object().position().z, 17.25f, 1e-3);
 }
 
 TEST_F(NavigationTest, RebakeReroutesAgents) {

@@ -316,6 +316,58 @@ TEST_F(PhysicsTest, OnlyEnabledAndActiveCollidersTakePart) {
   EXPECT_EQ(events.triggers.size(), 1u);
 }
 
+TEST_F(PhysicsTest, SceneryChangedBetweenStepsCountsWhereItNowStands) {
+  // Scenery is kept from step to step: a wall moved by its own field or by
+  // its parent's, made thicker, or switched off must count as it is now.
+  Object& group = world.create("Group");
+  Object& barrier = world.create("Barrier", &group);
+  barrier.local_position = {2, 0, 0};
+  auto& box = barrier.add<Collider>();
+  box.shape = Collider::Shape::box;
+  box.size = {0.2f, 3, 20};
+  Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
+  trooper.get<Body>()->velocity = {2, 0, 0};
+  run(50);
+  EXPECT_NEAR(trooper.position().x, 1.9f - 0.4f, 1e-3);
+  // Carried on by its parent, a few cells of the grid further.
+  group.local_position = {4, 0, 0};
+  run(120);
+  EXPECT_NEAR(trooper.position().x, 5.9f - 0.4f, 1e-3);
+  // Thicker: the trooper now stands inside and goes out by the near face.
+  box.size = {2.2f, 3, 20};
+  run();
+  EXPECT_NEAR(trooper.position().x, 4.9f - 0.4f, 1e-3);
+  barrier.set_active(false);
+  run(50);
+  EXPECT_GT(trooper.position().x, 6.0f);
+}
+
+TEST_F(PhysicsTest, ColliderBelongsToTheBodyAboveItAfterAChangeOfParent) {
+  Object& block = wall("Block", {2, 0, 0}, {1, 2, 1});
+  Object& resting = world.create("Resting");
+  resting.local_position = {0, 0, 10};
+  resting.add<Body>();
+  Object& runner = world.create("Runner");
+  runner.add<Body>().velocity = {3, 0, 0};
+  Object& shell = world.create("Shell", &resting);
+  shell.add<Collider>().radius = 0.25f;
+  Recorder& block_events = rec(block);
+  run();
+  shell.set_parent(&runner);  // keeps its local place: now it rides the runner
+  run(60);
+  EXPECT_EQ(block_events.collisions, std::vector<std::string>{"Runner"});
+  EXPECT_NEAR(runner.position().x, 1.5f - 0.25f, 1e-3);
+  // A body added above a collider that had none takes it over.
+  Object& loose = world.create("Loose");
+  loose.local_position = {2, 0, -5};
+  Object& pebble = world.create("Pebble", &loose);
+  pebble.add<Collider>().radius = 0.25f;
+  run();
+  loose.add<Body>().velocity = {0, 0, 3};
+  run(120);
+  EXPECT_NEAR(loose.position().z, -0.5f - 0.25f, 1e-3);
+}
+
 TEST_F(PhysicsTest, LinecastFindsTheNearestSolidAlongTheSegment) {
   Object& near_wall = wall("Near", {3, 0, 0}, {0.5f, 2, 2});
   wall("Far", {6, 0, 0}, {0.5f, 2, 2});
@@ -334,6 +386,28 @@ TEST_F(PhysicsTest, LinecastFindsTheNearestSolidAlongTheSegment) {
   EXPECT_EQ(&world.physics().linecast({0, 0, 8}, {0, 0, 0}, &self)->object(), &pillar);
   // Over the top of the pillar.
   EXPECT_EQ(world.physics().linecast({0, 2, 8}, {0, 2, 1}), nullptr);
+}
+
+TEST_F(PhysicsTest, TouchesAsksTheShapesAloneByTheRuleOfTheEnterEvents) {
+  Object& pad = capsule("Pad", {0, 0, 0}, 0.9f, 2, false);
+  Collider& volume = *pad.get<Collider>();
+  volume.is_trigger = true;
+  Collider& trooper = *ball("Trooper", {0, 0, 0}, 0.35f, true).get<Collider>();
+  EXPECT_TRUE(trooper.touches(volume));
+  EXPECT_TRUE(volume.touches(trooper));
+  // Just inside the skin still touches; beyond it does not.
+  trooper.object().local_position = {1.255f, 0, 0};
+  EXPECT_TRUE(trooper.touches(volume));
+  trooper.object().local_position = {1.3f, 0, 0};
+  EXPECT_FALSE(trooper.touches(volume));
+  // A switched-off volume still has its shape.
+  trooper.object().local_position = {0.2f, 0, 0};
+  volume.enabled = false;
+  EXPECT_TRUE(trooper.touches(volume));
+  Collider& crate = *wall("Crate", {5, 0.5f, 0}, {1, 1, 1}).get<Collider>();
+  EXPECT_FALSE(trooper.touches(crate));
+  trooper.object().local_position = {4.3f, 0, 0};
+  EXPECT_TRUE(trooper.touches(crate));
 }
 
 }  // namespace

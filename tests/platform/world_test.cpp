@@ -155,6 +155,22 @@ TEST_F(WorldTest, UnknownOperationIsLoggedNotRun) {
   EXPECT_EQ(world.pending_scheduled(), 0u);
 }
 
+TEST_F(WorldTest, CancellingOrAskingAfterAnUnknownOperationIsLoggedAsAnError) {
+  auto& r = world.create("R").add<Recorder>();
+  r.invoke("Ping", 1.0);
+  std::vector<std::string> lines;
+  auto old = log::set_sink([&](LogLevel level, std::string_view t) {
+    if (level == LogLevel::error) lines.emplace_back(t);
+  });
+  r.cancel_invoke("Pnig");
+  EXPECT_FALSE(r.is_invoking("Pnig"));
+  log::set_sink(old);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "cancel of unknown operation Pnig on Recorder of R");
+  EXPECT_EQ(lines[1], "query of unknown operation Pnig on Recorder of R");
+  EXPECT_TRUE(r.is_invoking("Ping")) << "a misspelt cancel leaves the others alone";
+}
+
 class Waiter : public Behaviour {
  public:
   double resumed_at = -1;

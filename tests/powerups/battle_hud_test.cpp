@@ -3,7 +3,6 @@
 // and effects that outlive the trooper who started them.
 #include <gtest/gtest.h>
 
-#include "../battle/real_battle.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -11,7 +10,10 @@
 #include "powerups/power_up_generator.hpp"
 #include "powerups/power_ups.hpp"
 #include "scenes/scene_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
+#include "tests/battle/real_battle.hpp"
 #include "trooper/player_controller.hpp"
 
 namespace vx {
@@ -24,7 +26,7 @@ class BattleHudTest : public test::RealBattle {
   BattleHudTest() : RealBattle(11) {}
   void SetUp() override {
     RealBattle::SetUp();
-    ASSERT_EQ(V::status, "Playing");
+    ASSERT_EQ(V::status, battle_status::kPlaying);
     ASSERT_NE(trooper(), nullptr);
     power = world.find("Canvas")->get<PowerUps>();
     ASSERT_NE(power, nullptr);
@@ -53,7 +55,7 @@ TEST(BattleOpeningTest, PowerUpsPressedBeforeTheTrooperEntersKeepTheirCharges) {
   V::guide = 0;
   world.find("SceneController")->get<SceneController>()->GameScene();
   run(2);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   ASSERT_EQ(world.find_with_tag("Player"), nullptr);
   auto* power = world.find("Canvas")->get<PowerUps>();
   const int ghost = V::ghost, speed = V::speed, shield = V::shield;
@@ -74,11 +76,11 @@ TEST(BattleOpeningTest, PowerUpsPressedBeforeTheTrooperEntersKeepTheirCharges) {
   // Once it stands on the field the ghost cloaks it.
   run(12);
   ASSERT_NE(world.find_with_tag("Player"), nullptr);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   power->PowerUpGhost();
   EXPECT_EQ(V::ghost, ghost - 1);
   run(1);
-  EXPECT_EQ(V::trooperstatus, 3);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCloaked);
   reset_the_variables();
 }
 
@@ -92,13 +94,13 @@ TEST_F(BattleHudTest, TheButtonsReachThePowerUps) {
   EXPECT_EQ(world.find("HealthBtnLabel")->get<Text>()->text, "Health");
 
   tap("ShieldBtn");
-  EXPECT_EQ(V::trooperstatus, 6);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit);
   Object* shield = control()->shield.get();
   ASSERT_NE(shield, nullptr);
   EXPECT_TRUE(shield->active_self());
   EXPECT_EQ(world.find_with_tag("shield"), shield);
   run(power->ShieldTime + 0.5);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_FALSE(shield->active_self());
 
   tap("LaserBtn");
@@ -109,9 +111,9 @@ TEST_F(BattleHudTest, TheButtonsReachThePowerUps) {
 TEST_F(BattleHudTest, JumpAndRollButtonsProtectTheTrooperBriefly) {
   for (const char* button : {"ActionsRightJumpBtn", "ActionsRightRollBtn"}) {
     tap(button);
-    EXPECT_EQ(V::trooperstatus, 6) << button;
+    EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit) << button;
     run(0.8);
-    EXPECT_EQ(V::trooperstatus, 1) << button;
+    EXPECT_EQ(V::trooperstatus, trooper_status::kReady) << button;
   }
 }
 
@@ -160,7 +162,7 @@ TEST_F(BattleHudTest, TheNextTrooperTakesTheFieldWithTheNormalGun) {
   ASSERT_EQ(V::weapontype, "laser");
   control()->TakeDamage(500);
   run(3.2);
-  ASSERT_EQ(V::status, "Playing");
+  ASSERT_EQ(V::status, battle_status::kPlaying);
   EXPECT_EQ(trooper()->name, "Venom");
   EXPECT_EQ(power->player.get(), trooper());
   EXPECT_EQ(V::weapontype, "normal");

@@ -14,6 +14,8 @@
 #include "powerups/power_up_health.hpp"
 #include "powerups/power_up_laser.hpp"
 #include "powerups/power_up_rocket.hpp"
+#include "state/battle_status.hpp"
+#include "state/counts.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -124,10 +126,10 @@ TEST(PickupsTest, HealthPickupIsUsedUpEvenWhenItHealsNothing) {
     const char* status;
   };
   const Case cases[] = {
-      {"full health", 100, 1, "Playing"},
-      {"invulnerable", 40, 6, "Playing"},
-      {"battle won", 40, 1, "GameOverWon"},
-      {"battle over", 40, 1, "GameOver"},
+      {"full health", 100, 1, battle_status::kPlaying},
+      {"invulnerable", 40, 6, battle_status::kPlaying},
+      {"battle won", 40, 1, battle_status::kGameOverWon},
+      {"battle over", 40, 1, battle_status::kGameOver},
   };
   for (const Case& c : cases) {
     PickupRig rig;
@@ -141,9 +143,22 @@ TEST(PickupsTest, HealthPickupIsUsedUpEvenWhenItHealsNothing) {
   }
 }
 
+TEST(PickupsTest, ChargesStopAtTheirLimit) {
+  const std::pair<Prefab (*)(), int*> cases[] = {
+      {laser_pickup, &V::laser}, {rocket_pickup, &V::rocket}, {ghost_pickup, &V::ghost}};
+  for (const auto& [pickup, charges] : cases) {
+    for (int before : {kMaxCount - 1, kMaxCount}) {
+      PickupRig rig;
+      *charges = before;
+      rig.walk_to(rig.place(pickup()).position());
+      EXPECT_EQ(*charges, kMaxCount) << before;
+    }
+  }
+}
+
 TEST(PickupsTest, ChargePickupsIgnoreTheBattleStatus) {
   PickupRig rig;
-  V::status = "GameOverWon";
+  V::status = battle_status::kGameOverWon;
   V::ghost = 0;
   rig.walk_to(rig.place(ghost_pickup()).position());
   EXPECT_EQ(V::ghost, 1);

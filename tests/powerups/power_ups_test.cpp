@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/powerups/power_up_rig.hpp"
 
 namespace vx {
@@ -66,10 +68,10 @@ TEST(PowerUpsTest, HealthRefusedChangesNothing) {
     int charges;
   };
   const Case cases[] = {
-      {"full health", "Playing", 100, 2},
-      {"no charges", "Playing", 50, 0},
-      {"paused", "Paused", 50, 2},
-      {"battle over", "GameOver", 50, 2},
+      {"full health", battle_status::kPlaying, 100, 2},
+      {"no charges", battle_status::kPlaying, 50, 0},
+      {"paused", battle_status::kPaused, 50, 2},
+      {"battle over", battle_status::kGameOver, 50, 2},
   };
   for (const Case& c : cases) {
     PowerUpRig rig;
@@ -87,7 +89,7 @@ TEST(PowerUpsTest, HealthWhileInvulnerableSpendsAChargeAndHealsNothing) {
   PowerUpRig rig;
   V::life = 50;
   V::health = 2;
-  V::trooperstatus = 6;
+  V::trooperstatus = trooper_status::kCannotBeHit;
   rig.power->PowerUpHealth();
   EXPECT_EQ(V::life, 50);
   EXPECT_EQ(V::health, 1);
@@ -126,7 +128,7 @@ TEST(PowerUpsTest, TrooperPowerUpsWithNobodyOnTheFieldSpendNothing) {
     if (c.charges != nullptr) {
       EXPECT_EQ(*c.charges, 2) << c.operation;
     }
-    EXPECT_EQ(V::trooperstatus, 1) << c.operation;
+    EXPECT_EQ(V::trooperstatus, trooper_status::kReady) << c.operation;
     EXPECT_FALSE(rig.power->isShield) << c.operation;
     EXPECT_FALSE(rig.power->isSpeed) << c.operation;
     EXPECT_FALSE(rig.power->isGhost) << c.operation;
@@ -142,13 +144,13 @@ TEST(PowerUpsTest, ShieldWithoutAShieldObjectStillProtects) {
   rig.control->shield = ObjectRef();
   V::shield = 2;
   rig.power->PowerUpShield();
-  EXPECT_EQ(V::trooperstatus, 6);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit);
   EXPECT_EQ(V::shield, 1);
   EXPECT_TRUE(rig.power->isShield);
   rig.control->TakeDamage(40);
   EXPECT_EQ(V::life, 100);
   rig.run(5.1);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_FALSE(rig.power->isShield);
   rig.run(0.4);
   rig.control->TakeDamage(40);
@@ -161,7 +163,7 @@ TEST(PowerUpsTest, ShieldMakesTheTrooperUnhittableThenGoesAway) {
   rig.power->PowerUpShield();
   EXPECT_TRUE(rig.shield->active_self());
   EXPECT_TRUE(rig.effect->on);
-  EXPECT_EQ(V::trooperstatus, 6);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit);
   EXPECT_EQ(V::shield, 1);
   EXPECT_EQ(rig.counter("ShieldBtn").text, "1");
   EXPECT_EQ(rig.image("ShieldBtn").sprite, "Fill");
@@ -175,10 +177,10 @@ TEST(PowerUpsTest, ShieldMakesTheTrooperUnhittableThenGoesAway) {
   rig.run(2.5);
   EXPECT_NEAR(rig.image("ShieldBtn").fill_amount, 0.5f, 0.02f);
   rig.run(2.4);
-  EXPECT_EQ(V::trooperstatus, 6);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit);
   EXPECT_TRUE(rig.effect->on);
   rig.run(0.2);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_FALSE(rig.effect->on);
   EXPECT_FALSE(rig.power->isShield);
   EXPECT_EQ(rig.image("ShieldBtn").sprite, "Border");
@@ -201,9 +203,11 @@ TEST(PowerUpsTest, ShieldRefusedChangesNothing) {
     int charges;
   };
   const Case cases[] = {
-      {"cloaked", "Playing", 3, 1},    {"cloak requested", "Playing", 2, 1},
-      {"no charges", "Playing", 1, 0}, {"paused", "Paused", 1, 1},
-      {"fallen", "PlayerDead", 0, 1},
+      {"cloaked", battle_status::kPlaying, 3, 1},
+      {"cloak requested", battle_status::kPlaying, 2, 1},
+      {"no charges", battle_status::kPlaying, 1, 0},
+      {"paused", battle_status::kPaused, 1, 1},
+      {"fallen", battle_status::kPlayerDead, 0, 1},
   };
   for (const Case& c : cases) {
     PowerUpRig rig;
@@ -225,13 +229,13 @@ TEST(PowerUpsTest, ShieldCannotBeStackedEvenAfterAJumpEndedItsProtection) {
   rig.power->Jumping();
   rig.run(0.85);
   // The jump's end makes the trooper hittable while the shield still shows.
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_TRUE(rig.effect->on);
   rig.control->TakeDamage(10);
   EXPECT_EQ(V::life, 90);
   rig.power->PowerUpShield();
   EXPECT_EQ(V::shield, 2);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
 }
 
 TEST(PowerUpsTest, SpeedBoostsTheTrooperAndItsAnimationsThenEnds) {
@@ -281,10 +285,10 @@ TEST(PowerUpsTest, SpeedBoostLeavesTheFieldWithItsTrooper) {
 }
 
 TEST(PowerUpsTest, SpeedRefusedWithoutChargesOrOutsidePlay) {
-  for (const char* status : {"Playing", "Paused"}) {
+  for (const char* status : {battle_status::kPlaying, battle_status::kPaused}) {
     PowerUpRig rig;
     V::status = status;
-    V::speed = std::string(status) == "Playing" ? 0 : 1;
+    V::speed = std::string(status) == battle_status::kPlaying ? 0 : 1;
     int before = V::speed;
     rig.power->PowerUpSpeed();
     EXPECT_EQ(V::speed, before) << status;
@@ -295,27 +299,27 @@ TEST(PowerUpsTest, SpeedRefusedWithoutChargesOrOutsidePlay) {
 TEST(PowerUpsTest, GhostCloaksAndUncloaksThroughTheTrooper) {
   PowerUpRig rig;
   rig.power->PowerUpGhost();
-  EXPECT_EQ(V::trooperstatus, 2);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCloakRequested);
   EXPECT_EQ(V::ghost, 0);
   EXPECT_EQ(rig.counter("GhostBtn").text, "0");
   EXPECT_EQ(rig.image("GhostBtn").sprite, "Fill");
   EXPECT_EQ(rig.sound->played_clip(), "ghost");
   rig.frame();
-  EXPECT_EQ(V::trooperstatus, 3);  // the trooper took the request
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCloaked);  // the trooper took the request
   // Cloaked, the shield and a second cloak are refused.
   rig.power->PowerUpShield();
   EXPECT_FALSE(rig.power->isShield);
 
   rig.run(6.4);
-  EXPECT_EQ(V::trooperstatus, 3);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCloaked);
   EXPECT_TRUE(rig.power->isGhost);
   rig.run(0.15);
   EXPECT_FALSE(rig.power->isGhost);
   EXPECT_EQ(rig.image("GhostBtn").sprite, "Border");
   EXPECT_EQ(rig.sound->play_count(), 2u);
-  EXPECT_EQ(V::trooperstatus, 5);  // uncloak requested, then taken
+  EXPECT_EQ(V::trooperstatus, trooper_status::kUncloaking);  // uncloak requested, then taken
   rig.run(1);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
 }
 
 TEST(PowerUpsTest, GhostRefusedWhileShieldedOrWithoutCharges) {
@@ -324,13 +328,13 @@ TEST(PowerUpsTest, GhostRefusedWhileShieldedOrWithoutCharges) {
     rig.power->PowerUpShield();
     rig.power->PowerUpGhost();
     EXPECT_EQ(V::ghost, 1);
-    EXPECT_EQ(V::trooperstatus, 6);
+    EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit);
   }
   {
     PowerUpRig rig;
     V::ghost = 0;
     rig.power->PowerUpGhost();
-    EXPECT_EQ(V::trooperstatus, 1);
+    EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
     EXPECT_FALSE(rig.power->isGhost);
   }
 }
@@ -343,34 +347,34 @@ TEST(PowerUpsTest, JumpAndRollProtectForEightTenthsOfASecond) {
   for (const Case& c : {Case{"Jumping", "Jump"}, Case{"Rolling", "RollForward"}}) {
     PowerUpRig rig;
     ASSERT_TRUE(rig.power->call(c.operation));
-    EXPECT_EQ(V::trooperstatus, 6) << c.operation;
+    EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit) << c.operation;
     EXPECT_EQ(rig.anim->trigger_count(c.trigger), 1) << c.operation;
     rig.control->TakeDamage(30);
     EXPECT_EQ(V::life, 100) << c.operation;
     rig.run(0.75);
-    EXPECT_EQ(V::trooperstatus, 6) << c.operation;
+    EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit) << c.operation;
     rig.run(0.1);
-    EXPECT_EQ(V::trooperstatus, 1) << c.operation;
+    EXPECT_EQ(V::trooperstatus, trooper_status::kReady) << c.operation;
   }
 }
 
 TEST(PowerUpsTest, JumpWorksOutsidePlayButNotForAFallenTrooper) {
   {
     PowerUpRig rig;
-    V::status = "NotStarted";
+    V::status = battle_status::kNotStarted;
     rig.power->Jumping();
-    EXPECT_EQ(V::trooperstatus, 6);
+    EXPECT_EQ(V::trooperstatus, trooper_status::kCannotBeHit);
     EXPECT_EQ(rig.anim->trigger_count("Jump"), 1);
   }
   {
     PowerUpRig rig;
-    V::trooperstatus = 0;
+    V::trooperstatus = trooper_status::kFallen;
     rig.power->Rolling();
     rig.power->Jumping();
-    EXPECT_EQ(V::trooperstatus, 0);
+    EXPECT_EQ(V::trooperstatus, trooper_status::kFallen);
     EXPECT_EQ(rig.anim->trigger_count("Jump"), 0);
     rig.run(1);
-    EXPECT_EQ(V::trooperstatus, 0);
+    EXPECT_EQ(V::trooperstatus, trooper_status::kFallen);
   }
 }
 
@@ -381,10 +385,10 @@ TEST(PowerUpsTest, JumpWhileCloakedEndsInReadyAndTheGhostButtonWorksAgain) {
   rig.frame();
   rig.power->Jumping();
   rig.run(0.85);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_TRUE(rig.power->isGhost);
   rig.power->PowerUpGhost();
-  EXPECT_EQ(V::trooperstatus, 2);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kCloakRequested);
   EXPECT_EQ(V::ghost, 0);
 }
 
@@ -451,7 +455,7 @@ TEST(PowerUpsTest, WeaponButtonWithoutShotsOnlyReloads) {
 TEST(PowerUpsTest, WeaponButtonOutsidePlayDoesNothing) {
   for (const WeaponCase& w : kWeapons) {
     PowerUpRig rig;
-    V::status = "Paused";
+    V::status = battle_status::kPaused;
     rig.power->call(w.press);
     EXPECT_EQ(V::weapontype, "normal") << w.name;
     EXPECT_EQ(rig.anim->trigger_count("LoadGun"), 0) << w.name;

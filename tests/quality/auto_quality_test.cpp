@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "content/application.hpp"
 #include "platform/log.hpp"
+#include "platform/memory_store.hpp"
 #include "platform/world.hpp"
 #include "quality/auto_quality_fps.hpp"
 #include "quality/lowest_quality_at_start.hpp"
+#include "state/the_variables.hpp"
 
 namespace vx {
 namespace {
@@ -198,6 +201,45 @@ TEST(LowestQualityAtStartTest, WaitsForItsObjectToBecomeActive) {
   holder.set_active(true);
   EXPECT_EQ(world.quality().level(), 0);
   EXPECT_EQ(world.quality().levels()[2].max_lod, 0);
+}
+
+// A level the player chose for the run holds: the start at the lowest level
+// gives the limits without dropping it, and the watcher stands down, saying
+// so, whatever rate it would have measured.
+TEST_F(AutoQualityTest, AFixedLevelHoldsForTheRun) {
+  for (int chosen = 0; chosen < 4; ++chosen)
+    for (double frame_time : {0.25, 0.001}) {
+      lines.clear();
+      World w{1};
+      w.quality().fix_level(chosen);
+      Object& holder = w.create("Quality");
+      holder.add<Lowest_Quality_At_Start>();
+      auto& q = holder.add<Auto_Quality_FPS>();
+      q.StayOnTheMostUsedQualitySettingsAfter = 0;
+      for (int i = 0; i < 200; ++i) w.step(frame_time);
+      EXPECT_EQ(w.quality().level(), chosen) << frame_time;
+      EXPECT_EQ(w.quality().levels()[2].max_lod, 0) << "the limits are given all the same";
+      EXPECT_FALSE(q.enabled);
+      ASSERT_EQ(lines.size(), 1u) << frame_time;
+      EXPECT_EQ(lines[0], "Quality level (" + std::to_string(chosen) +
+                              ") chosen for this run: the frame-rate watcher stands down.");
+    }
+}
+
+// The application as the desktop starts it: at 20 frames a second the
+// watcher would step down, and the lowest-level start would drop the level
+// one second in.
+TEST_F(AutoQualityTest, TheApplicationKeepsAFixedLevel) {
+  for (bool fixed : {false, true}) {
+    reset_the_variables();
+    World w{1};
+    MemoryStore store;
+    if (fixed) w.quality().fix_level(3);
+    start_application(w, store);
+    for (int i = 0; i < 20 * 20; ++i) w.step(0.05);
+    EXPECT_EQ(w.quality().level(), fixed ? 3 : 0) << fixed;
+  }
+  reset_the_variables();
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 #include "scenes/about_controller.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
+#include "state/trooper_status.hpp"
 
 namespace vx {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(MainMenuTest, PlayWithoutResumableBattleOpensSquadSelection) {
 }
 
 TEST_F(MainMenuTest, PlayWithPausedBattleAsksFirstThenResumes) {
-  TheVariables::status = "Paused";
+  TheVariables::status = battle_status::kPaused;
   TheVariables::squad = {4, 5, 6};
   world.step(kFrame);
   tap("PlayBtn");
@@ -85,7 +87,7 @@ TEST_F(MainMenuTest, PlayWithPausedBattleAsksFirstThenResumes) {
 }
 
 TEST_F(MainMenuTest, NewGameResetsTheBattleFieldsOnly) {
-  TheVariables::status = "Saved";
+  TheVariables::status = battle_status::kSaved;
   TheVariables::laser = 33;
   TheVariables::rocket = 7;
   TheVariables::trooper = 5;
@@ -98,7 +100,7 @@ TEST_F(MainMenuTest, NewGameResetsTheBattleFieldsOnly) {
   tap("PlayBtn");
   run(0.8);
   tap("NewGameBtn");
-  EXPECT_EQ(TheVariables::status, "NotStarted");
+  EXPECT_EQ(TheVariables::status, battle_status::kNotStarted);
   EXPECT_EQ(TheVariables::laser, 10);
   EXPECT_EQ(TheVariables::rocket, 1);
   EXPECT_EQ(TheVariables::trooper, 1);
@@ -114,7 +116,7 @@ TEST_F(MainMenuTest, NewGameResetsTheBattleFieldsOnly) {
 // Every field of the new-game reset, from values no reset would leave.
 TEST_F(MainMenuTest, NewGameResetsEveryBattleFieldOfTheRecord) {
   using V = TheVariables;
-  V::status = "Saved";
+  V::status = battle_status::kSaved;
   world.step(kFrame);
   tap("PlayBtn");
   run(0.8);
@@ -133,7 +135,7 @@ TEST_F(MainMenuTest, NewGameResetsEveryBattleFieldOfTheRecord) {
   V::weapontype = "rocket";
   V::weaponchange = 1;
   V::trooper = 6;
-  V::trooperstatus = 3;
+  V::trooperstatus = trooper_status::kCloaked;
   V::drovaksX.fill(2.5f);
   V::drovaksZ.fill(3.5f);
   V::tropperX = 33;
@@ -142,7 +144,7 @@ TEST_F(MainMenuTest, NewGameResetsEveryBattleFieldOfTheRecord) {
   tap("NewGameBtn");
   EXPECT_EQ(V::life, 100);
   EXPECT_EQ(V::gametype, "Story");
-  EXPECT_EQ(V::status, "NotStarted");
+  EXPECT_EQ(V::status, battle_status::kNotStarted);
   EXPECT_EQ(V::currentscene, "main");
   EXPECT_EQ(V::shotside, "R");
   EXPECT_EQ(V::marinecount, 0);
@@ -158,7 +160,7 @@ TEST_F(MainMenuTest, NewGameResetsEveryBattleFieldOfTheRecord) {
   EXPECT_EQ(V::weapontype, "normal");
   EXPECT_EQ(V::weaponchange, 0);
   EXPECT_EQ(V::trooper, 1);
-  EXPECT_EQ(V::trooperstatus, 1);
+  EXPECT_EQ(V::trooperstatus, trooper_status::kReady);
   EXPECT_EQ(V::drovaksX, (std::array<float, 10>{}));
   EXPECT_EQ(V::drovaksZ, (std::array<float, 10>{}));
   EXPECT_FLOAT_EQ(V::tropperX, 15);
@@ -188,7 +190,7 @@ TEST_F(MainMenuTest, LeavingControlsClickAndSwitchAfterPointFourSeconds) {
     start_application(w, s);
     for (int i = 0; i < 64; ++i) w.step(kFrame);
     if (c.ask_first) {
-      TheVariables::status = "Saved";
+      TheVariables::status = battle_status::kSaved;
       ASSERT_TRUE(tap_control(*w.find("PlayBtn")->get<Widget>()));
       for (int i = 0; i < 48; ++i) w.step(kFrame);
     }

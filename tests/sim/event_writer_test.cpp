@@ -1,5 +1,5 @@
 // Event lines, and the log and world hooks the writer borrows while it lives.
-#include "sim/lib/event_writer.hpp"
+#include "script/event_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Expressions and conditions of scripts, on a small world.
-#include "sim/lib/expression.hpp"
+#include "script/expression.hpp"
 
 #include <gtest/gtest.h>
 
 #include "platform/memory_store.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/condition.hpp"
+#include "script/condition.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {
@@ -75,7 +75,29 @@ TEST_F(ExpressionTest, ReadsTheRecordTheSceneAndTheStore) {
   EXPECT_EQ(value("status").dump(), "\"NotStarted\"");
   EXPECT_EQ(value("frame").dump(), "3");
   EXPECT_EQ(value("time").dump(), "0.05");
+  world.quality().set_level(1, true);
+  EXPECT_EQ(value("quality").dump(), "1");
   (void)a;
+}
+
+TEST_F(ExpressionTest, PositionsAreOfTheFirstActiveObjectWithThatTagOrName) {
+  Object& gone = world.create("Shreder");
+  gone.tag = "Player";
+  gone.set_active(false);
+  Object& trooper = world.create("Venom");
+  trooper.tag = "Player";
+  Object& parent = world.create("Group");
+  parent.local_position = {10, 0, 20};
+  trooper.set_parent(&parent);
+  trooper.local_position = {1.5f, 0.1f, -2};
+  EXPECT_EQ(value("position(tag=Player)").dump(), "[11.5,0.1,18]");
+  EXPECT_EQ(value("position(name=Venom)").dump(), "[11.5,0.1,18]");
+  EXPECT_EQ(value("position(name=Shreder)").dump(), "null");
+  EXPECT_EQ(value("position(tag=Enemy)").dump(), "null");
+  std::string error;
+  EXPECT_FALSE(Expression::parse("position(kind=Player)", &error));
+  EXPECT_NE(error.find("position takes tag=T or name=N"), std::string::npos) << error;
+  EXPECT_EQ(check("position(tag=Player) != null"), 1);
 }
 
 TEST_F(ExpressionTest, TimeStandsStillWhileTheGameIsPausedButFramesGoOn) {

@@ -1,6 +1,6 @@
 // The output's text form: one spelling per number, so that runs compare
 // byte for byte.
-#include "sim/lib/json.hpp"
+#include "script/json.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,29 @@ TEST(JsonTest, ObjectsKeepTheirOrderAndStringsAreEscaped) {
   EXPECT_EQ(o.dump(),
             "{\"z\":-4,\"a\":\"say \\\"hi\\\"\\\\\\n\\t\\u0001\",\"list\":[true,null,0.25],"
             "\"empty\":{}}");
+}
+
+TEST(JsonTest, StringsStayValidUtf8WhateverBytesTheyHold) {
+  struct Case {
+    const char* text;
+    const char* json;
+  } cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+       "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"a\xff"
+       "b",
+       "\"a\\ufffdb\""},
+      {"\x80\xbf", "\"\\ufffd\\ufffd\""},
+      {"cut \xe2\x82", "\"cut \\ufffd\\ufffd\""},
+      {"overlong \xc0\xaf", "\"overlong \\ufffd\\ufffd\""},
+      {"surrogate \xed\xa0\x80", "\"surrogate \\ufffd\\ufffd\\ufffd\""},
+      {"beyond \xf4\x90\x80\x80", "\"beyond \\ufffd\\ufffd\\ufffd\\ufffd\""},
+      {"del \x7f c1 \xc2\x9b", "\"del \\u007f c1 \\u009b\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quote_json(c.text), c.json) << c.text;
+  Json o = Json::object();
+  o.add("k\xfe", Json::string("v"));
+  EXPECT_EQ(o.dump(), "{\"k\\ufffd\":\"v\"}") << "keys too";
 }
 
 TEST(JsonTest, NumbersOfAnyKindCompareByValue) {

@@ -1,6 +1,6 @@
 // The reflection table of the global record: every field, readable and
 // writable from script text.
-#include "sim/lib/record_fields.hpp"
+#include "script/record_fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,9 @@ TEST_F(RecordFieldsTest, RefusesTextThatDoesNotFitTheField) {
       {"life", "99999999999", "is not a whole number"},
       {"tropperX", "nan", "is not a number"},
       {"tropperX", "1e999", "is not a number"},
+      {"tropperX", "1e39", "beyond the range of a 32-bit float field"},
+      {"tropperRotY", "-3.5e38", "beyond the range of a 32-bit float field"},
+      {"drovaksX", "0,0,0,0,0,0,0,0,0,1e39", "beyond the range of a 32-bit float field"},
       {"squadstatus", "1,1", "holds 3 values, not 2"},
       {"squadstatus", "1,1,1,1", "holds 3 values, not 4"},
       {"squadstatus", "1,,1", "is not a whole number"},
@@ -96,8 +99,11 @@ TEST_F(RecordFieldsTest, RefusesTextThatDoesNotFitTheField) {
     EXPECT_NE(set(c.field, c.text).find(c.why), std::string::npos)
         << c.field << " " << c.text << ": " << set(c.field, c.text);
   }
+  EXPECT_NE(set("drovaksX", "1e39", 4).find("beyond the range"), std::string::npos);
   EXPECT_EQ(TheVariables::life, 100);
   EXPECT_EQ(TheVariables::squadstatus, (std::array<int, 3>{1, 1, 0}));
+  EXPECT_EQ(TheVariables::tropperX, 15.0f);
+  EXPECT_EQ(TheVariables::drovaksX[4], 0.0f);
 }
 
 TEST_F(RecordFieldsTest, DumpHoldsEveryFieldWithItsValue) {

@@ -79,13 +79,13 @@ inline void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs the program with `args` (already quoted where needed) on `script`.
-inline SimRun run_sim(const TempDir& dir, const std::string& script, const std::string& args = "") {
+// Runs the program with `args` as the shell reads them (quoted where
+// needed, redirections allowed), standard output and error kept apart.
+inline SimRun run_sim_with(const TempDir& dir, const std::string& args) {
   static int counter = 0;
   const std::string base = dir.file("run" + std::to_string(++counter));
-  write_file(base + ".script", script);
-  const std::string command = std::string("'") + VX_SIM_BINARY + "' " + args + " '" + base +
-                              ".script' > '" + base + ".out' 2> '" + base + ".err'";
+  const std::string command = std::string("'") + VX_SIM_BINARY + "' " + args + " > '" + base +
+                              ".out' 2> '" + base + ".err'";
   int status = std::system(command.c_str());
   SimRun run;
   run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -94,6 +94,14 @@ inline SimRun run_sim(const TempDir& dir, const std::string& script, const std::
   std::istringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
   return run;
+}
+
+// Runs the program with `args` (already quoted where needed) on `script`.
+inline SimRun run_sim(const TempDir& dir, const std::string& script, const std::string& args = "") {
+  static int counter = 0;
+  const std::string path = dir.file("script" + std::to_string(++counter) + ".script");
+  write_file(path, script);
+  return run_sim_with(dir, args + " '" + path + "'");
 }
 
 }  // namespace vx::sim::testing

@@ -1,6 +1,6 @@
 // The runner on a small world of its own: how commands spend frames, what
 // they do to input and controls, and when the script stops.
-#include "sim/lib/script_runner.hpp"
+#include "script/script_runner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
-#include "sim/lib/event_writer.hpp"
+#include "script/event_writer.hpp"
 #include "state/the_variables.hpp"
 
 namespace vx::sim {
@@ -115,6 +115,26 @@ TEST_F(ScriptRunnerTest, KeyIsDownAndPressedForExactlyOneFrame) {
   const std::vector<std::pair<bool, bool>> seen = {{false, false}, {true, true},  {false, false},
                                                    {true, true},   {true, false}, {false, false}};
   EXPECT_EQ(probe->space, seen);
+}
+
+TEST_F(ScriptRunnerTest, KeysGoToTheOwnersHandlerWhenItHasOne) {
+  ScriptError error;
+  std::optional<Script> script = parse_script("key F12\nhold Up\nrelease Up\n", &error);
+  ASSERT_TRUE(script);
+  EventWriter events(world, out);
+  ScriptRunner runner(world, *script, events, 60);
+  std::vector<std::pair<Key, bool>> seen;
+  runner.set_key_handler([&](Key key, bool down) { seen.emplace_back(key, down); });
+  while (!runner.finished()) {
+    runner.before_frame();
+    if (runner.finished()) break;
+    world.step(1.0 / 60.0);
+    runner.after_frame();
+  }
+  const std::vector<std::pair<Key, bool>> expected = {
+      {Key::F12, true}, {Key::F12, false}, {Key::Up, true}, {Key::Up, false}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(world.input().key(Key::Up)) << "the handler, not the runner, sets the input";
 }
 
 TEST_F(ScriptRunnerTest, PressTapsAControlByNameOrByItsOperation) {

@@ -1,5 +1,5 @@
 // Reading scripts: every command, comments, and mistakes reported by line.
-#include "sim/lib/script.hpp"
+#include "script/script.hpp"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,7 @@ TEST(ScriptTest, AMistakeNamesItsLine) {
       {"set life", 1, "set takes a field and a value"},
       {"set lifes 3", 1, "no record field named \"lifes\""},
       {"set life 3x", 1, "is not a whole number"},
+      {"set tropperX 1e39", 1, "beyond the range of a 32-bit float field"},
       {"set squadstatus[3] 1", 1, "elements 0 to 2"},
       {"set time 3", 1, "no record field named \"time\""},
       {"expect status == Playing", 1, "double quotes"},

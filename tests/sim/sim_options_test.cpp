@@ -27,6 +27,31 @@ TEST(SimOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(defaults.script, "-");
 }
 
+TEST(SimOptionsTest, ReadsTheAutopilotAndItsMode) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mode;
+    double minutes;
+  };
+  const Case cases[] = {
+      {{"--autopilot"}, "play", 0},
+      {{"--autopilot", "play", "--seed", "3"}, "play", 0},
+      {{"--autopilot", "soak", "--minutes", "30"}, "soak", 30},
+      {{"--minutes", "5", "--autopilot", "soak"}, "soak", 5},
+  };
+  for (const Case& c : cases) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_sim_options(c.args, &o, &error)) << error;
+    EXPECT_EQ(o.autopilot, c.mode);
+    EXPECT_EQ(o.minutes, c.minutes);
+  }
+  SimOptions scripted;
+  std::string error;
+  ASSERT_TRUE(parse_sim_options({"play.txt"}, &scripted, &error));
+  EXPECT_EQ(scripted.autopilot, "");
+}
+
 TEST(SimOptionsTest, RefusesWhatItDoesNotKnow) {
   struct Case {
     std::vector<std::string> args;
@@ -42,6 +67,10 @@ TEST(SimOptionsTest, RefusesWhatItDoesNotKnow) {
       {{"--fps", "60.5"}, "--fps takes a whole number"},
       {{"--store", ""}, "--store needs a file name"},
       {{"a.txt", "b.txt"}, "only one script"},
+      {{"--autopilot", "play.txt"}, "the autopilot plays without a script"},
+      {{"--autopilot", "--minutes", "0"}, "--minutes takes a whole number from 1"},
+      {{"--autopilot", "--minutes", "2.5"}, "--minutes takes a whole number"},
+      {{"--minutes", "5"}, "--minutes is for the autopilot"},
   };
   for (const Case& c : cases) {
     SimOptions o;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -250,6 +251,85 @@ TEST_F(GameSetupTest, SnapshotLoadsOnlyForSavedOrPaused) {
     }
     // The spawn total is never stored.
     EXPECT_EQ(V::marinecount, 0);
+  }
+}
+
+TEST_F(GameSetupTest, StoredChargesAndCountsAreBroughtIntoTheRangeTheGameAddsTo) {
+  struct Case {
+    const char* stored;
+    int expected;
+  };
+  // Each stored value goes into every charge, every counter and every best
+  // kill count at once.
+  const Case cases[] = {
+      {"2147483647", 999}, {"1000", 999},      {"999", 999}, {"0", 0},
+      {"-1", 0},           {"-2147483648", 0}, {"17", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    reset_the_variables();
+    MemoryStore store;
+    fill_saved_battle(store, "Saved");
+    const std::string v = c.stored;
+    store.set_string("VX_trooperPowerUps",
+                     v + "," + v + "," + v + "," + v + "," + v + "," + v + "," + v);
+    store.set_string("VX_drovaksadded", v + "," + v + "," + v + "," + v + "," + v);
+    const int stored = std::stoi(v);
+    for (int k = 1; k <= 4; ++k) {
+      store.set_int("VX_Max" + std::to_string(k), stored);
+      store.set_int("VX_Zoe" + std::to_string(k), stored);
+    }
+    LogCapture log;
+    run_game_setup(store);
+    const int e = c.expected;
+    EXPECT_EQ((std::array<int, 7>{V::health, V::speed, V::shield, V::laser, V::rocket, V::grenade,
+                                  V::ghost}),
+              (std::array<int, 7>{e, e, e, e, e, e, e}));
+    EXPECT_EQ((std::array<int, 5>{V::marinecountQ1, V::marinecountQ2, V::marinecountQ3,
+                                  V::marinecountQ4, V::marinekilled}),
+              (std::array<int, 5>{e, e, e, e, e}));
+    EXPECT_EQ(V::trooperscore, (std::array<int, 8>{e, e, e, e, e, e, e, e}));
+    EXPECT_EQ(log.has(LogLevel::warning, {"VX_trooperPowerUps", c.stored}), e != stored);
+  }
+}
+
+TEST_F(GameSetupTest, ASquadSlotHoldingNoTrooperOfTheRosterReadsAsEmpty) {
+  fill_saved_battle(store_, "Saved");
+  store_.set_int("VX_Squad1", INT_MAX);
+  store_.set_int("VX_SquadStatus1", 1);
+  store_.set_int("VX_Squad2", -1);
+  store_.set_int("VX_SquadStatus2", 1);
+  store_.set_int("VX_Squad3", 7);
+  store_.set_int("VX_SquadStatus3", 1);
+  run_game_setup(store_);
+  EXPECT_EQ(V::squad, (std::array<int, 3>{99, 99, 7}));
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 0, 1}));
+  EXPECT_TRUE(log_.has(LogLevel::warning, {"VX_Squad1", "2147483647"}));
+  // The roster's own indices and the empty mark load as stored; an empty
+  // slot marked able to fight would leave a battle nobody can enter, so it
+  // reads as fallen.
+  reset_the_variables();
+  MemoryStore store;
+  fill_saved_battle(store, "Saved");
+  store.set_int("VX_Squad1", 0);
+  store.set_int("VX_Squad3", 99);
+  run_game_setup(store);
+  EXPECT_EQ(V::squad, (std::array<int, 3>{0, 7, 99}));
+  EXPECT_EQ(V::squadstatus, (std::array<int, 3>{0, 1, 0}));
+  EXPECT_TRUE(log_.has(LogLevel::warning, {"VX_SquadStatus3", "empty slot"}));
+}
+
+TEST_F(GameSetupTest, StoredLifeIsKeptWithinWhatHitsAndHealingCanReach) {
+  const std::pair<int, int> cases[] = {{37, 37},   {100, 100},     {0, 0},         {-20, -20},
+                                       {101, 100}, {INT_MAX, 100}, {INT_MIN, -999}};
+  for (const auto& [stored, expected] : cases) {
+    SCOPED_TRACE(stored);
+    reset_the_variables();
+    MemoryStore store;
+    fill_saved_battle(store, "Saved");
+    store.set_int("VX_life", stored);
+    run_game_setup(store);
+    EXPECT_EQ(V::life, expected);
   }
 }
 

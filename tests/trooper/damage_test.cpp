@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/log.hpp"
+#include "state/battle_status.hpp"
+#include "state/trooper_status.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -19,9 +21,10 @@ TEST(DamageTest, HitsAndHealsAreIgnoredWhenTheyCannotLand) {
     int life_after;
   };
   const Case cases[] = {
-      {"Playing", 1, 30, 100, 70},   {"Playing", 6, 30, 100, 100},     {"Playing", 6, -20, 50, 50},
-      {"GameOver", 1, 30, 100, 100}, {"GameOverWon", 1, 30, 100, 100}, {"Paused", 1, 30, 100, 70},
-      {"Playing", 1, -20, 95, 100},  {"Playing", 3, 10, 40, 30},
+      {battle_status::kPlaying, 1, 30, 100, 70},      {battle_status::kPlaying, 6, 30, 100, 100},
+      {battle_status::kPlaying, 6, -20, 50, 50},      {battle_status::kGameOver, 1, 30, 100, 100},
+      {battle_status::kGameOverWon, 1, 30, 100, 100}, {battle_status::kPaused, 1, 30, 100, 70},
+      {battle_status::kPlaying, 1, -20, 95, 100},     {battle_status::kPlaying, 3, 10, 40, 30},
   };
   for (const Case& c : cases) {
     TrooperRig rig;
@@ -48,8 +51,8 @@ TEST(DamageTest, AHitToExactlyZeroKillsOnce) {
   EXPECT_EQ(TheVariables::life, 0);
   EXPECT_TRUE(rig.control->isDead);
   EXPECT_FALSE(rig.control->enabled);
-  EXPECT_EQ(TheVariables::status, "PlayerDead");
-  EXPECT_EQ(TheVariables::trooperstatus, 0);
+  EXPECT_EQ(TheVariables::status, battle_status::kPlayerDead);
+  EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kFallen);
   EXPECT_EQ(TheVariables::squadstatus, (std::array<int, 3>{0, 1, 1}));
   EXPECT_EQ(rig.anim->trigger_count("Die") + rig.anim->trigger_count("Die2"), 1);
   EXPECT_EQ(rig.audio->played_clip(), "dying");
@@ -63,7 +66,7 @@ TEST(DamageTest, AHitToExactlyZeroKillsOnce) {
 
   // A fallen trooper's hooks are off: it neither fires nor moves.
   rig.world.input().set_fire_source(true);
-  TheVariables::status = "Playing";
+  TheVariables::status = battle_status::kPlaying;
   rig.frame(5);
   EXPECT_EQ(rig.active_shots(), 0);
 }
@@ -96,11 +99,11 @@ TEST(CelebrationTest, TheCloseCameraSwingsRoundAndTravelsOverTheDuration) {
   TrooperRig rig;
   TheVariables::livecamera = 1;
   rig.make_trooper();
-  TheVariables::status = "GameOverWon";
+  TheVariables::status = battle_status::kGameOverWon;
   rig.frame();
   EXPECT_TRUE(rig.control->isWon);
   EXPECT_FALSE(rig.control->isCelebrating);
-  TheVariables::status = "GameOver";
+  TheVariables::status = battle_status::kGameOver;
   rig.frame(59);
   EXPECT_FALSE(rig.control->isCelebrating);
   rig.frame();  // one second after the win was noticed
@@ -132,9 +135,9 @@ TEST(CelebrationTest, WinningInTheCloseViewKeepsTheView) {
   TrooperRig rig;
   TheVariables::livecamera = 2;
   rig.make_trooper();
-  TheVariables::status = "GameOverWon";
+  TheVariables::status = battle_status::kGameOverWon;
   rig.frame();
-  TheVariables::status = "GameOver";
+  TheVariables::status = battle_status::kGameOver;
   rig.frame(120);
   EXPECT_TRUE(rig.control->isCelebrating);
   EXPECT_EQ(TheVariables::livecamera, 2);
@@ -145,9 +148,9 @@ TEST(CloakTest, FadesTakeThirtyFourFramesAndOutliveTheBehaviour) {
   for (bool with_headset : {true, false}) {
     TrooperRig rig;
     rig.make_trooper({15, 0.1f, 24}, 0, with_headset);
-    TheVariables::trooperstatus = 2;
+    TheVariables::trooperstatus = trooper_status::kCloakRequested;
     rig.frame();
-    EXPECT_EQ(TheVariables::trooperstatus, 3);
+    EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kCloaked);
     MeshRenderer* body = rig.body_part->get<MeshRenderer>();
     MeshRenderer* head = rig.body_part->find_child("Head")->get<MeshRenderer>();
     EXPECT_EQ(body->material, rig.cloak);
@@ -165,18 +168,18 @@ TEST(CloakTest, FadesTakeThirtyFourFramesAndOutliveTheBehaviour) {
     EXPECT_EQ(frames, 35) << "the request frame and 34 fade frames";
     EXPECT_NEAR(rig.cloak->tint.r, 0.49f, 1e-3f);
     EXPECT_EQ(rig.cloak->tint.a, 1);
-    EXPECT_EQ(TheVariables::trooperstatus, 3);
+    EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kCloaked);
 
     // The uncloak request is read by the per-frame work, so it needs the
     // behaviour on; its fade then runs on whatever happens to the behaviour.
     rig.control->enabled = true;
-    TheVariables::trooperstatus = 4;
+    TheVariables::trooperstatus = trooper_status::kUncloakRequested;
     rig.frame();
-    EXPECT_EQ(TheVariables::trooperstatus, 5);
+    EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kUncloaking);
     rig.control->enabled = false;
     rig.frame(33);
     EXPECT_EQ(body->material, rig.cloak);
-    EXPECT_EQ(TheVariables::trooperstatus, 5);
+    EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kUncloaking);
     rig.frame();
     EXPECT_EQ(body->material, rig.skin);
     EXPECT_EQ(head->material, rig.skin);
@@ -184,7 +187,7 @@ TEST(CloakTest, FadesTakeThirtyFourFramesAndOutliveTheBehaviour) {
     if (with_headset) {
       EXPECT_TRUE(rig.headset->active_self());
     }
-    EXPECT_EQ(TheVariables::trooperstatus, 1);
+    EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kReady);
     EXPECT_NEAR(rig.cloak->tint.r, 1.01f, 1e-3f);
   }
 }
@@ -197,12 +200,12 @@ TEST(CloakTest, PartsWithTheirOwnMaterialGetItBack) {
   auto& belt_renderer = belt.add<MeshRenderer>();
   auto leather = std::make_shared<Material>();
   belt_renderer.material = leather;
-  TheVariables::trooperstatus = 2;
+  TheVariables::trooperstatus = trooper_status::kCloakRequested;
   rig.frame(40);
   EXPECT_EQ(belt_renderer.material, rig.cloak);
-  TheVariables::trooperstatus = 4;
+  TheVariables::trooperstatus = trooper_status::kUncloakRequested;
   rig.frame(40);
-  EXPECT_EQ(TheVariables::trooperstatus, 1);
+  EXPECT_EQ(TheVariables::trooperstatus, trooper_status::kReady);
   EXPECT_EQ(belt_renderer.material, leather);
   EXPECT_EQ(rig.body_part->get<MeshRenderer>()->material, rig.skin);
 }
@@ -279,7 +282,7 @@ TEST(DamageTest, AReplacedTrooperChangesNothingAndLogsOnce) {
   rig.frame();
   EXPECT_TRUE(checked);
   EXPECT_EQ(TheVariables::life, 100);
-  EXPECT_EQ(TheVariables::status, "Playing");
+  EXPECT_EQ(TheVariables::status, battle_status::kPlaying);
   EXPECT_EQ(rig.active_shots(), 0);
   EXPECT_EQ(warnings, 1);
   log::set_sink(previous);

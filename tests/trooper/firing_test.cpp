@@ -2,6 +2,7 @@
 // the firing sound and the reload.
 #include <gtest/gtest.h>
 
+#include "state/battle_status.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -156,7 +157,9 @@ TEST(FiringTest, NoShotAndNextFireUnchangedUnlessPlaying) {
   TrooperRig rig;
   rig.make_trooper();
   rig.world.input().set_fire_source(true);
-  for (const char* status : {"Paused", "NotStarted", "GameOver", "PlayerDead", "Loading2"}) {
+  for (const char* status :
+       {battle_status::kPaused, battle_status::kNotStarted, battle_status::kGameOver,
+        battle_status::kPlayerDead, battle_status::kLoading2}) {
     TheVariables::status = status;
     float before = rig.control->nextfire;
     rig.frame(20);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/log.hpp"
+#include "state/battle_status.hpp"
 #include "tests/trooper/trooper_rig.hpp"
 
 namespace vx {
@@ -154,8 +155,8 @@ TEST_F(MovementTest, TheShootingSideChoosesTheTroopersSticks) {
     bool right = std::string(side) == "R";
     Thumbstick* move = r.stick(right ? "LeftThumbStick" : "RightThumbStick");
     Thumbstick* shoot = r.stick(right ? "RightThumbStick" : "LeftThumbStick");
-    EXPECT_EQ(r.control->MoveThumbStick, move) << side;
-    EXPECT_EQ(r.control->ShootThumbStick, shoot) << side;
+    EXPECT_EQ(r.control->MoveThumbStick.get(), move) << side;
+    EXPECT_EQ(r.control->ShootThumbStick.get(), shoot) << side;
     // The movement stick pushed right walks toward -x; the shooting stick
     // held alone leaves the trooper in place.
     Vec3 before = r.trooper->position();
@@ -268,7 +269,8 @@ TEST_F(MovementTest, NothingMovesUnlessPlayingOrWhileReloading) {
   rig.frame();
   ASSERT_TRUE(rig.anim->get_bool("IsWalking"));
   rig.world.input().set_key(Key::Left, false);
-  for (const char* status : {"Paused", "GameOver", "NotStarted", "PlayerDead"}) {
+  for (const char* status : {battle_status::kPaused, battle_status::kGameOver,
+                             battle_status::kNotStarted, battle_status::kPlayerDead}) {
     TheVariables::status = status;
     Vec3 before = rig.trooper->position();
     float heading = heading_of(*rig.trooper);
@@ -279,7 +281,7 @@ TEST_F(MovementTest, NothingMovesUnlessPlayingOrWhileReloading) {
     EXPECT_TRUE(rig.anim->get_bool("IsWalking")) << status;  // keeps its last value
     rig.world.input().set_key(Key::Up, false);
   }
-  TheVariables::status = "Playing";
+  TheVariables::status = battle_status::kPlaying;
   rig.frame();  // stands: not walking, so the reload may start
   rig.control->LoadGun();
   ASSERT_EQ(rig.control->playerstatus, 3);
@@ -312,7 +314,7 @@ TEST(MissingControlsTest, ATrooperWithoutItsSticksRunsOnKeysAndFire1) {
     if (!c.overlay) rig.world.destroy(*rig.overlay_object);
     TheVariables::livecamera = 1;
     rig.make_trooper();
-    EXPECT_EQ(rig.control->ShootThumbStick, nullptr);
+    EXPECT_EQ(rig.control->ShootThumbStick.get(), nullptr);
     rig.world.input().set_key(Key::Left, true);
     rig.world.input().set_fire_source(true);
     Vec3 before = rig.trooper->position();

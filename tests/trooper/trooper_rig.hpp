@@ -15,6 +15,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
+#include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "trooper/player_controller.hpp"
 #include "trooper/pools.hpp"
@@ -77,7 +78,7 @@ struct TrooperRig {
   explicit TrooperRig(std::vector<std::string> sticks = {"LeftThumbStick", "RightThumbStick"},
                       bool short_lived_shots = false) {
     reset_the_variables();
-    TheVariables::status = "Playing";
+    TheVariables::status = battle_status::kPlaying;
     world.set_fixed_delta(kStep);
     overlay_object = &world.create("TouchControls");
     overlay = &overlay_object->add<TouchControls>();
@@ -151,7 +152,7 @@ struct TrooperRig {
     if (settle) frame();
   }
 
-  Thumbstick* stick(const char* name) { return overlay->thumbstick(name); }
+  Thumbstick* stick(const char* name) { return overlay->thumbstick(name).get(); }
   void frame(int count = 1) {
     for (int i = 0; i < count; ++i) world.step(kFrame);
   }

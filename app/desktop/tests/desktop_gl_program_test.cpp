@@ -1,7 +1,11 @@
 // The real program, started as a player or a test would start it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/desktop/tests/image_checks.hpp"
 #include "app/desktop/tests/offscreen_gl.hpp"
@@ -100,6 +104,30 @@ TEST(DesktopProgram, ACorruptStoreIsSetAsideAndTheGameStarts) {
   EXPECT_EQ(set_aside, 1) << "the unreadable file is kept beside the new one";
 }
 
+TEST(DesktopProgram, AnotherProgramsDatabaseNamedByStoreIsRefusedAndLeftAsItWas) {
+  std::string dir = fresh_dir("foreign-store");
+  std::string store = dir + "/theirs.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE customers(name); INSERT INTO customers VALUES('Ada');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::ifstream before_file(store, std::ios::binary);
+  const std::string before{std::istreambuf_iterator<char>(before_file), {}};
+  ProgramResult r = run_program(offscreen_env(dir), "--store '" + store + "' --frames 30");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("another program"), std::string::npos) << r.output;
+  std::ifstream after_file(store, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_file), {}), before);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files += entry.path().filename().string().rfind("theirs.db", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(files, 1) << "no journal, log or set-aside copy beside it";
+}
+
 TEST(DesktopProgram, WithoutSoundOneLineAndTheGameRuns) {
   std::string dir = fresh_dir("no-sound");
   std::string env = offscreen_env(dir);
@@ -110,6 +138,42 @@ TEST(DesktopProgram, WithoutSoundOneLineAndTheGameRuns) {
   ASSERT_NE(first, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("audio:", first + 1), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("runs silent"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace vx::desktop::testing
+
+namespace vx::desktop::testing {
+namespace {
+
+TEST(DesktopProgram, AScriptThatCannotBeReadEndsWithTwo) {
+  std::string dir = fresh_dir("script-dir");
+  ProgramResult r = run_program(offscreen_env(dir), "--script '" + dir + "'");
+  EXPECT_EQ(r.exit_code, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot read the script " + dir + ": Is a directory"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("\"event\":\"end\""), std::string::npos) << "nothing is played";
+}
+
+TEST(DesktopProgram, AShotBeyondTheEndOfAScriptIsTakenFromItsLastFrame) {
+  std::string dir = fresh_dir("late-shot");
+  std::string script = dir + "/short.vxs";
+  {
+    FILE* f = std::fopen(script.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("frames 5\n", f);
+    std::fclose(f);
+  }
+  std::string early = dir + "/early.png", late = dir + "/late.png";
+  ProgramResult r = run_program(offscreen_env(dir), "--size 320x180 --script '" + script +
+                                                        "' --screenshot-at 2:'" + early +
+                                                        "' --screenshot-at 500:'" + late + "'");
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(load_png(early).width, 320);
+  EXPECT_EQ(load_png(late).width, 320) << r.output;
+  EXPECT_NE(r.output.find("screenshot of frame 500 saved from frame 6, the last one: " + late),
+            std::string::npos)
+      << r.output;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop/input_mapper.hpp"
+#include "battle/game_controller.hpp"
 #include "platform/object.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/world.hpp"
@@ -65,6 +66,24 @@ TEST_F(DesktopInput, KeysDriveTheAxesAndTheFrontEnd) {
   EXPECT_EQ(mapper.handle(quit, space), FrontAction::quit);
 }
 
+// A script's keys take the keyboard's way: the front end's keys act on the
+// window and stay out of the game, the others reach the game.
+TEST_F(DesktopInput, ScriptKeysAreHandledAsTheKeyboardsAre) {
+  EXPECT_EQ(mapper.script_key(Key::F12, true), FrontAction::screenshot);
+  EXPECT_EQ(mapper.script_key(Key::F12, false), FrontAction::none);
+  EXPECT_EQ(mapper.script_key(Key::F11, true), FrontAction::toggle_fullscreen);
+  EXPECT_FALSE(world.input().key(Key::F12));
+  EXPECT_FALSE(world.input().key(Key::F11));
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+    const auto key = static_cast<Key>(k);
+    if (key == Key::F11 || key == Key::F12) continue;
+    EXPECT_EQ(mapper.script_key(key, true), FrontAction::none) << k;
+    EXPECT_TRUE(world.input().key(key)) << k;
+    mapper.script_key(key, false);
+    EXPECT_FALSE(world.input().key(key)) << k;
+  }
+}
+
 TEST_F(DesktopInput, TheMouseIsOneFingerAndFiresOutsideTheSticks) {
   Object& overlay = world.create("TouchControls");
   auto& sticks = overlay.add<TouchControls>();
@@ -105,6 +124,7 @@ TEST_F(DesktopInput, TouchesAreFingersAfterTheMouse) {
 }
 
 TEST_F(DesktopInput, LosingTheFocusPausesOnlyABattleInPlay) {
+  world.create("GameController").add<GameController>();  // a battle is on
   SDL_Event lost{};
   lost.type = SDL_WINDOWEVENT;
   lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;

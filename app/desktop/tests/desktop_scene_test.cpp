@@ -285,25 +285,5 @@ TEST_F(DesktopCollector, PosesMoveTheFigureAndSwingItsLimbs) {
   EXPECT_GT(frame.items[0].model.translation_part().y, still.y + 0.5f) << "in the air";
 }
 
-TEST_F(DesktopCollector, TheSceneryFaderThinsWhatStandsInTheWay) {
-  Object& cam = world.create("Camera");
-  cam.local_position = {0, 1, -10};
-  cam.add<Camera>();
-  auto& fader = cam.add<SceneryFader>();
-  Object& trooper = world.create("Trooper");
-  fader.target = ObjectRef(trooper);
-  Object& wall = world.create("Wall");
-  wall.local_position = {0, 1, -5};
-  auto& w = mesh(wall);
-  w.size = {4, 3, 1};
-  w.fadeable = true;
-  client::collect_scene(world, frame);
-  EXPECT_LT(w.fade, 1);
-  fader.enabled = false;
-  fader.restore_faded();
-  client::collect_scene(world, frame);
-  EXPECT_EQ(w.fade, 1) << "a disabled fader is not applied";
-}
-
 }  // namespace
 }  // namespace vx::desktop

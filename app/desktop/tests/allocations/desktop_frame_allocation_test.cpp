@@ -3,9 +3,9 @@
 // program, as it counts every allocation of the process.
 #include <gtest/gtest.h>
 
-#include "app/desktop/battle_bench.hpp"
 #include "app/desktop/tests/offscreen_gl.hpp"
 #include "bench/allocation_counter.hpp"
+#include "bench/load/battle_load.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
 #include "platform/world.hpp"
@@ -31,7 +31,7 @@ TEST(DesktopFrameAllocations, ASteadyBattleFrameAllocatesNothingInTheFrontEnd) {
   World world{1};
   start_application(world, store);
   gl.scene.prepare_levels(world.quality());
-  BattleBench battle(world);
+  bench::BattleLoad battle(world);
   // Into the battle and on until the field is full and every pool has grown.
   int frame = 0;
   for (; frame < 900; ++frame) {

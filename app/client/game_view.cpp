@@ -1,0 +1,42 @@
+#include "app/client/game_view.hpp"
+
+#include "app/client/render_quality.hpp"
+#include "platform/quality.hpp"
+#include "platform/ui.hpp"
+#include "platform/world.hpp"
+
+namespace vx::client {
+
+bool GameView::init(bool es, const std::string& font_directory, std::string& error) {
+  if (!font_.load(font_directory, error)) return false;
+  sprites_ = std::make_unique<SpriteAtlas>();
+  if (!scene_.init(es, error) || !ui_.init(es, font_, *sprites_, error) ||
+      !target_.init(es, error)) {
+    error = "the renderer's shaders do not build on this OpenGL: " + error;
+    return false;
+  }
+  return true;
+}
+
+void GameView::draw(World& world, int width, int height) {
+  collect_scene(world, frame_);
+  QualitySettings& levels = world.quality();
+  RenderQuality q = render_quality(levels.current());
+  // Anti-aliasing changes only when the level asks for costly changes at
+  // once; otherwise the samples in use stay.
+  if (msaa_ < 0 || levels.expensive_pending()) {
+    msaa_ = q.msaa_samples;
+    levels.clear_expensive_pending();
+  }
+  q.msaa_samples = msaa_;
+  scene_.set_segments(q.segments);
+  target_.prepare(width, height, q);
+  target_.bind();
+  LayoutFit fit = LayoutFit::fit(target_.width(), target_.height());
+  scene_.draw(frame_, target_.width(), target_.height(),
+              {fit.x, fit.y, kReferenceWidth * fit.scale, kReferenceHeight * fit.scale});
+  target_.present();
+  ui_.draw(world, width, height);
+}
+
+}  // namespace vx::client

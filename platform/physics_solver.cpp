@@ -1,0 +1,313 @@
+// The solver half of a physics step: gathering the parts that take part,
+// moving bodies with solids kept out, separating bodies and finding the
+// pairs that touch.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/object.hpp"
+#include "platform/physics_state.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+
+using namespace physics;
+
+namespace {
+
+// Overlaps shallower than this are left alone when pushing apart.
+constexpr float kSlop = 1e-5f;
+// A push whose normal is nearly vertical cannot be done across the ground.
+constexpr float kMinHorizontal = 0.3f;
+constexpr int kMaxSubsteps = 16;
+constexpr int kPushIterations = 3;
+
+}  // namespace
+
+void PhysicsWorld::Impl::compact() {
+  if (!holes) return;
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    if (Collider* c = colliders[i]; c != nullptr) {
+      c->physics_index_ = static_cast<std::uint32_t>(w);
+      shapes[w] = shapes[i];
+      colliders[w++] = c;
+    }
+  colliders.resize(w);
+  shapes.resize(w);
+  w = 0;
+  for (Body* b : bodies)
+    if (b != nullptr) {
+      b->physics_index_ = static_cast<std::uint32_t>(w);
+      bodies[w++] = b;
+    }
+  bodies.resize(w);
+  holes = false;
+}
+
+const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
+  const Collider& c = *colliders[slot];
+  CachedShape& cached = shapes[slot];
+  const std::uint64_t stamp = c.object().transform_stamp();
+  if (cached.transform_stamp != stamp || cached.kind != c.shape ||
+      !same_bits(cached.center, c.center) || !same_bits(cached.radius, c.radius) ||
+      !same_bits(cached.height, c.height) || !same_bits(cached.size, c.size)) {
+    cached.transform_stamp = stamp;
+    cached.kind = c.shape;
+    cached.center = c.center;
+    cached.radius = c.radius;
+    cached.height = c.height;
+    cached.size = c.size;
+    cached.shape = world_shape(c);
+  }
+  return cached.shape;
+}
+
+void PhysicsWorld::Impl::gather() {
+  const std::size_t body_count = bodies.size();
+  body_active.assign(body_count, 0);
+  body_pushed.assign(body_count, 0);
+  body_move.assign(body_count, Vec3{});
+  for (std::size_t i = 0; i < body_count; ++i) {
+    const Object& o = bodies[i]->object();
+    body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
+  }
+  parts.clear();
+  part_of_slot.assign(colliders.size(), kNoPart);
+  world.begin_still_transforms();
+  for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
+    Collider* c = colliders[slot];
+    if (c == nullptr || !c->enabled || c->object().destroy_pending()) continue;
+    // Active in the hierarchy, and a stamp that changes whenever the object
+    // or an ancestor is activated again, in one walk up.
+    bool active = true;
+    std::uint32_t activations = 0;
+    for (const Object* o = &c->object(); o != nullptr && active; o = o->parent()) {
+      active = o->active_self();
+      activations += o->activation_count();
+    }
+    if (!active) continue;
+    Body* body = c->attached_body();
+    std::int32_t body_index =
+        body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
+    if (body != nullptr && !body_active[body->physics_index_]) continue;
+    part_of_slot[slot] = static_cast<std::uint32_t>(parts.size());
+    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_, activations,
+                     c->is_trigger, shape_of(slot)});
+  }
+  world.end_still_transforms();
+  // Group the parts by body (a counting sort keeps registration order).
+  body_first.assign(body_count + 1, 0);
+  for (const Part& p : parts)
+    if (p.body >= 0) ++body_first[static_cast<std::size_t>(p.body) + 1];
+  for (std::size_t i = 0; i < body_count; ++i) body_first[i + 1] += body_first[i];
+  body_parts.resize(body_first[body_count]);
+  body_fill.assign(body_count, 0);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].body < 0) continue;
+    auto b = static_cast<std::size_t>(parts[i].body);
+    body_parts[body_first[b] + body_fill[b]++] = static_cast<std::uint32_t>(i);
+  }
+}
+
+void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
+  auto b = static_cast<std::size_t>(body);
+  Object& o = bodies[b]->object();
+  o.set_position(o.position() + offset);
+  for (std::uint32_t k = body_first[b]; k < body_first[b + 1]; ++k) {
+    WorldShape& w = parts[body_parts[k]].shape;
+    w.a += offset;
+    w.b += offset;
+    w.c += offset;
+    w.bounds.min += offset;
+    w.bounds.max += offset;
+  }
+}
+
+void PhysicsWorld::Impl::move_bodies(float dt) {
+  pushed_touches.clear();
+  // Kinematic bodies first: they push the others and are never pushed.
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    Body& body = *bodies[i];
+    Vec3 move = body.has_target_ ? body.target_ - body.object().position() : body.velocity * dt;
+    body.has_target_ = false;
+    if (!body_active[i]) continue;
+    if (body.kinematic) {
+      translate_body(static_cast<std::int32_t>(i), move);
+    } else {
+      body_move[i] = move;
+    }
+  }
+  kinematic_grid.clear(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].body >= 0 && fixed(parts[i]))
+      kinematic_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
+  kinematic_grid.finish();
+  update_scenery_grid();
+
+  moving_grid.clear(parts.size());
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (!body_active[i] || bodies[i]->kinematic) continue;
+    auto body = static_cast<std::int32_t>(i);
+    Vec3 move = body_move[i];
+    float feature = std::numeric_limits<float>::max();
+    for (std::uint32_t k = body_first[i]; k < body_first[i + 1]; ++k) {
+      const Part& p = parts[body_parts[k]];
+      if (!p.trigger) feature = std::min(feature, feature_size(p.shape));
+    }
+    int steps = 1;
+    if (feature != std::numeric_limits<float>::max()) {
+      float reach = std::max(feature * 0.5f, 1e-3f);
+      steps = std::clamp(static_cast<int>(std::ceil(move.length() / reach)), 1, kMaxSubsteps);
+    }
+    Vec3 part_move = move / static_cast<float>(steps);
+    for (int s = 0; s < steps; ++s) {
+      translate_body(body, part_move);
+      push_out_of_fixed(body);
+    }
+    for (std::uint32_t k = body_first[i]; k < body_first[i + 1]; ++k)
+      moving_grid.insert(body_parts[k], parts[body_parts[k]].shape.bounds);
+  }
+  moving_grid.finish();
+}
+
+void PhysicsWorld::Impl::update_scenery_grid() {
+  scenery_now.clear();
+  for (const Part& p : parts)
+    if (p.body < 0) scenery_now.push_back({p.slot, p.shape.bounds});
+  if (scenery_now.size() == scenery_layout.size() &&
+      std::equal(scenery_now.begin(), scenery_now.end(), scenery_layout.begin(),
+                 [](const SceneryPiece& x, const SceneryPiece& y) { return same_bits(x, y); }))
+    return;
+  scenery_layout.swap(scenery_now);
+  scenery_grid.clear(colliders.size());
+  for (const SceneryPiece& piece : scenery_layout) scenery_grid.insert(piece.slot, piece.bounds);
+  scenery_grid.finish();
+}
+
+void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
+  auto b = static_cast<std::size_t>(body);
+  for (int iteration = 0; iteration < kPushIterations; ++iteration) {
+    bool pushed = false;
+    for (std::uint32_t k = body_first[b]; k < body_first[b + 1]; ++k) {
+      const Part& p = parts[body_parts[k]];
+      if (p.trigger) continue;
+      const Aabb reach = p.shape.bounds;
+      query_fixed(reach, [&](std::uint32_t other) {
+        const Part& wall = parts[other];
+        if (wall.trigger || !overlaps(p.shape.bounds, wall.shape.bounds, 0)) return;
+        Vec3 normal;
+        float depth;
+        penetration(p.shape, wall.shape, normal, depth);
+        if (depth <= kSlop) return;
+        Vec3 across{normal.x, 0, normal.z};
+        float len = across.length();
+        if (len < kMinHorizontal) return;
+        translate_body(body, across * (depth / (len * len)));
+        pushed = true;
+        const std::uint32_t lo_index = std::min(body_parts[k], other);
+        const std::uint32_t hi_index = std::max(body_parts[k], other);
+        const Part& lo = parts[lo_index];
+        const Part& hi = parts[hi_index];
+        Vec3 n = body_parts[k] < other ? normal : -normal;
+        pushed_touches.push_back({(static_cast<std::uint64_t>(lo.serial) << 32) | hi.serial,
+                                  lo.stamp, hi.stamp, lo.slot, hi.slot, n, false, lo_index,
+                                  hi_index});
+      });
+    }
+    if (!pushed) break;
+  }
+}
+
+void PhysicsWorld::Impl::separate(const Part& a, const Part& b, Vec3 normal, float depth) {
+  Body& ba = *bodies[static_cast<std::size_t>(a.body)];
+  Body& bb = *bodies[static_cast<std::size_t>(b.body)];
+  Vec3 across{normal.x, 0, normal.z};
+  float len = across.length();
+  if (len < kMinHorizontal) return;
+  Vec3 push = across * (depth / (len * len));
+  float ma = std::max(ba.mass, 1e-6f), mb = std::max(bb.mass, 1e-6f);
+  body_pushed[static_cast<std::size_t>(a.body)] = 1;
+  body_pushed[static_cast<std::size_t>(b.body)] = 1;
+  translate_body(a.body, push * (mb / (ma + mb)));
+  translate_body(b.body, push * (-ma / (ma + mb)));
+}
+
+void PhysicsWorld::Impl::find_contacts() {
+  // Only parts of bodies look for partners: scenery never reports against
+  // scenery. A pair of two bodies' parts is taken by the lower index only.
+  current.clear();
+  keep_room_for_contacts();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].body < 0) continue;
+    candidates.clear();
+    Aabb reach = parts[i].shape.bounds;
+    reach.min -= Vec3{kSkin, kSkin, kSkin};
+    reach.max += Vec3{kSkin, kSkin, kSkin};
+    // The order of the finds does not matter here: they are put in order.
+    scenery_grid.query(reach,
+                       [&](std::uint32_t slot) { candidates.push_back(part_of_slot[slot]); });
+    auto take = [&](std::uint32_t j) {
+      if (j > i) candidates.push_back(j);
+    };
+    kinematic_grid.query(reach, take);
+    moving_grid.query(reach, take);
+    std::sort(candidates.begin(), candidates.end());
+    for (std::uint32_t j : candidates) {
+      const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));
+      const auto b_index = static_cast<std::uint32_t>(std::max<std::size_t>(i, j));
+      const Part& a = parts[a_index];
+      const Part& b = parts[b_index];
+      if (a.body == b.body) continue;  // one body does not touch itself
+      if (!overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
+      Vec3 normal;
+      float depth;
+      penetration(a.shape, b.shape, normal, depth);
+      if (depth < -kSkin) continue;
+      bool trigger = a.trigger || b.trigger;
+      current.push_back({(static_cast<std::uint64_t>(a.serial) << 32) | b.serial, a.stamp, b.stamp,
+                         a.slot, b.slot, normal, trigger, a_index, b_index});
+      if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) separate(a, b, normal, depth);
+    }
+  }
+  current.insert(current.end(), pushed_touches.begin(), pushed_touches.end());
+  pushed_touches.clear();
+  sort_contacts();
+  // A body separated from another may now lean into a wall.
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
+}
+
+void PhysicsWorld::Impl::keep_room_for_contacts() {
+  const std::size_t need = previous.size() + pushed_touches.size() + 16;
+  if (current.capacity() >= need && sorted.capacity() >= need && previous.capacity() >= need)
+    return;
+  for (std::vector<Contact>* list : {&current, &sorted, &previous})
+    list->reserve(std::max(list->capacity(), 2 * need));
+}
+
+void PhysicsWorld::Impl::sort_contacts() {
+  // Parts are in registration order, so the key orders pairs by their
+  // first part, then by their second. A counting sort by the first part
+  // leaves short runs, each nearly in order already (contacts come out
+  // part by part), which an insertion sort finishes; both keep the order
+  // of equal pairs.
+  contact_starts.assign(parts.size() + 1, 0);
+  for (const Contact& c : current) ++contact_starts[c.part_a + 1];
+  for (std::size_t i = 0; i < parts.size(); ++i) contact_starts[i + 1] += contact_starts[i];
+  sorted.resize(current.size());
+  for (const Contact& c : current) sorted[contact_starts[c.part_a]++] = c;
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i - 1].key <= sorted[i].key) continue;
+    Contact moving = sorted[i];
+    std::size_t k = i;
+    for (; k > 0 && sorted[k - 1].key > moving.key; --k) sorted[k] = sorted[k - 1];
+    sorted[k] = moving;
+  }
+  sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                           [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+               sorted.end());
+  current.swap(sorted);
+}
+
+}  // namespace vx

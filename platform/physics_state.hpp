@@ -1,0 +1,137 @@
+#pragma once
+// What the physics keeps between steps and works on within one: the
+// registered colliders and bodies, the parts taking part in a step, the
+// grids and the contact lists. The step's stages are spread over files by
+// concern: the solver (physics_solver.cpp) moves bodies and finds contacts,
+// the contact events (physics_contacts.cpp) tell behaviours what began.
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/physics.hpp"
+#include "platform/physics_grid.hpp"
+#include "platform/physics_shapes.hpp"
+
+namespace vx {
+
+namespace physics {
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& owner) : world(owner) {}
+  World& world;
+  // A collider taking part in this step.
+  struct Part {
+    Collider* collider;
+    std::uint32_t slot;
+    std::int32_t body;  // index in bodies, or -1 for static scenery
+    std::uint32_t serial;
+    std::uint32_t stamp;
+    bool trigger;
+    physics::WorldShape shape;
+  };
+  struct Contact {
+    std::uint64_t key;  // serials of the pair, lower one first
+    std::uint32_t stamp_a, stamp_b;
+    std::uint32_t slot_a, slot_b;
+    Vec3 normal;  // from b toward a
+    bool trigger;
+    // Indices of the pair's parts in this step, in the order of the key.
+    std::uint32_t part_a, part_b;
+  };
+  // A collider's world shape as last worked out, and what it was made from.
+  struct CachedShape {
+    std::uint64_t transform_stamp = 0;  // none yet
+    Collider::Shape kind{};
+    Vec3 center{};
+    float radius = 0, height = 0;
+    Vec3 size{};
+    physics::WorldShape shape{};
+  };
+
+  // Registration order; removal leaves a hole until the next step so that
+  // indices held while events are delivered stay valid.
+  std::vector<Collider*> colliders;
+  std::vector<CachedShape> shapes;  // beside colliders
+  std::vector<Body*> bodies;
+  bool holes = false;
+  std::uint32_t next_serial = 1;
+
+  std::vector<Part> parts;
+  std::vector<std::uint8_t> body_active;
+  std::vector<std::uint8_t> body_pushed;
+  std::vector<Vec3> body_move;
+  // Parts of each body, in registration order: body_parts[body_first[b] ..
+  // body_first[b + 1]).
+  std::vector<std::uint32_t> body_first;
+  std::vector<std::uint32_t> body_parts;
+  std::vector<std::uint32_t> body_fill;
+  // What is never pushed: the scenery, kept from step to step by collider
+  // slot until a piece of it moves, comes or goes; and the kinematic bodies.
+  // Queried together, in the order of the parts.
+  physics::Grid scenery_grid;
+  physics::Grid kinematic_grid;
+  struct SceneryPiece {
+    std::uint32_t slot;
+    physics::Aabb bounds;
+  };
+  std::vector<SceneryPiece> scenery_layout, scenery_now;
+  // Each collider slot's part in this step (or kNoPart).
+  std::vector<std::uint32_t> part_of_slot;
+  static constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
+  physics::Grid moving_grid;  // the other bodies, where they ended this step
+  std::vector<std::uint32_t> candidates;
+  std::vector<Contact> previous, current, sorted;
+  std::vector<std::uint32_t> contact_starts;
+  std::vector<Contact> begun;
+  // Touches found while pushing bodies out of scenery during the step: a
+  // body that hits a wall in one sub-step and slides off in the next has
+  // still touched it (a shot fired point-blank into a Drovak).
+  std::vector<Contact> pushed_touches;
+
+  void compact();
+  // Builds the scenery grid again when the scenery changed.
+  void update_scenery_grid();
+  template <class F>
+  void query_fixed(const physics::Aabb& bounds, F&& f) {
+    physics::Grid::query_both(
+        scenery_grid, [this](std::uint32_t slot) { return part_of_slot[slot]; }, kinematic_grid,
+        [](std::uint32_t part) { return part; }, bounds, f);
+  }
+  // The collider's world shape, worked out again only when the collider or
+  // the transform of its object changed.
+  const physics::WorldShape& shape_of(std::size_t slot);
+  void gather();
+  // Moves the body's object and the shapes of its parts along.
+  void translate_body(std::int32_t body, Vec3 offset);
+  void move_bodies(float dt);
+  void push_out_of_fixed(std::int32_t body);
+  void find_contacts();
+  // Orders the contacts by key and drops repeated pairs, keeping the first
+  // found of each.
+  void sort_contacts();
+  // The three contact lists take turns (found, sorted, kept for the next
+  // step): they grow together, to twice what the last step needed, so that
+  // a busier step does not make each of them grow on its own later.
+  void keep_room_for_contacts();
+  void separate(const Part& a, const Part& b, Vec3 normal, float depth);
+  void collect_begun();
+  void dispatch();
+  void deliver(std::uint32_t receiver_slot, std::uint32_t other_slot, Vec3 normal, bool trigger);
+  bool alive(std::uint32_t slot) const {
+    return slot < colliders.size() && colliders[slot] != nullptr;
+  }
+  bool fixed(const Part& p) const {
+    return p.body < 0 || bodies[static_cast<std::size_t>(p.body)]->kinematic;
+  }
+};
+
+}  // namespace vx

@@ -1,0 +1,99 @@
+// The scenery fader is stepped by the world's frame, so a headless run fades
+// what stands between a camera and its trooper exactly as a drawn one does.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/object.hpp"
+#include "platform/render.hpp"
+#include "platform/world.hpp"
+
+namespace vx {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct FaderScene {
+  World world{1};
+  Object& camera = world.create("Camera");
+  SceneryFader& fader = camera.add<SceneryFader>();
+  Object& trooper = world.create("Trooper");
+  Object& wall = world.create("Wall");
+  MeshRenderer& wall_mesh = wall.add<MeshRenderer>();
+
+  FaderScene() {
+    camera.local_position = {0, 1, -10};
+    fader.target = ObjectRef(trooper);
+    wall.local_position = {0, 1, -5};
+    wall_mesh.size = {4, 3, 1};
+    wall_mesh.fadeable = true;
+  }
+};
+
+TEST(SceneryFaderTest, AFrameFadesWhatStandsInTheWayAndRestoresWhatNoLongerDoes) {
+  FaderScene s;
+  s.world.step(kFrame);
+  EXPECT_FLOAT_EQ(s.wall_mesh.fade, s.fader.faded_alpha) << "the wall hides the trooper";
+  s.wall.local_position = {8, 1, -5};
+  s.world.step(kFrame);
+  EXPECT_EQ(s.wall_mesh.fade, 1) << "out of the line of sight the wall is opaque again";
+  s.wall.local_position = {0, 1, -5};
+  s.world.step(kFrame);
+  s.fader.enabled = false;
+  s.fader.restore_faded();
+  s.world.step(kFrame);
+  EXPECT_EQ(s.wall_mesh.fade, 1) << "a disabled fader is not applied";
+}
+
+TEST(SceneryFaderTest, OnlyEnabledFadersOfActiveObjectsFadeAndOnlyFadeableScenery) {
+  struct Case {
+    const char* what;
+    bool fader_enabled, camera_active, fadeable;
+  } cases[] = {
+      {"a disabled fader", false, true, true},
+      {"a fader on an inactive camera", true, false, true},
+      {"scenery not named fadeable", true, true, false},
+  };
+  for (const Case& c : cases) {
+    FaderScene s;
+    s.fader.enabled = c.fader_enabled;
+    s.camera.set_active(c.camera_active);
+    s.wall_mesh.fadeable = c.fadeable;
+    s.world.step(kFrame);
+    EXPECT_EQ(s.wall_mesh.fade, 1) << c.what;
+  }
+}
+
+TEST(SceneryFaderTest, AFaderLeavesTheFrameWithItsObject) {
+  FaderScene s;
+  Object& second = s.world.create("SecondCamera");
+  second.local_position = {0, 1, -10};
+  second.add<SceneryFader>().target = ObjectRef(s.trooper);
+  s.world.destroy(s.camera);
+  s.world.step(kFrame);  // must not reach the destroyed fader
+  EXPECT_FLOAT_EQ(s.wall_mesh.fade, 0.3f) << "the other camera's fader still works";
+}
+
+TEST(SceneryFaderTest, RenderersThatComeAndGoLeaveTheOthersFadeable) {
+  FaderScene s;
+  std::vector<Object*> shots;
+  for (int i = 0; i < 5; ++i) {
+    Object& shot = s.world.create("Shot");
+    shot.add<MeshRenderer>();
+    shots.push_back(&shot);
+  }
+  Object& near_wall = s.world.create("NearWall");
+  near_wall.local_position = {0, 1, -8};
+  auto& near_mesh = near_wall.add<MeshRenderer>();
+  near_mesh.size = {4, 3, 1};
+  near_mesh.fadeable = true;
+  // The first renderers made leave: the later ones take their places.
+  s.world.destroy(s.wall);
+  s.world.destroy(*shots[0]);
+  s.world.step(kFrame);
+  EXPECT_FLOAT_EQ(near_mesh.fade, s.fader.faded_alpha);
+  EXPECT_EQ(s.world.renderers().size(), 5u);
+}
+
+}  // namespace
+}  // namespace vx
