@@ -62,12 +62,23 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);
   if (counter_ != nullptr) {
-    const long long now = allocations();
+    // The game's own and, apart, the OpenGL driver's: a software rasteriser
+    // allocates in every draw call.
+    const Allocations now = allocations();
     const double late_frames = std::max(1, frames_ - planned_ / 2);
-    std::fprintf(out, "bench: %.2f allocations a frame over all %d frames, %.2f over the last %d\n",
-                 static_cast<double>(now - allocations_at_start_) / frames, frames_,
-                 static_cast<double>(now - allocations_at_half_) / late_frames,
-                 frames_ - planned_ / 2);
+    auto own = [&](const Allocations& since) {
+      return static_cast<double>((now.all - since.all) - (now.drivers - since.drivers));
+    };
+    auto drivers = [&](const Allocations& since) {
+      return static_cast<double>(now.drivers - since.drivers);
+    };
+    std::fprintf(out,
+                 "bench: %.2f allocations a frame over all %d frames, %.2f over the last %d; "
+                 "the OpenGL driver's besides: %.2f and %.2f a frame\n",
+                 own(allocations_at_start_) / frames, frames_,
+                 own(allocations_at_half_) / late_frames, frames_ - planned_ / 2,
+                 drivers(allocations_at_start_) / frames,
+                 drivers(allocations_at_half_) / late_frames);
   }
 }
 

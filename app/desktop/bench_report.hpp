@@ -18,7 +18,12 @@ class BenchReport {
   using Clock = std::chrono::steady_clock;
 
   explicit BenchReport(Clock::time_point launched) : launched_(launched) {}
-  void count_allocations_with(AllocationCounter counter) { counter_ = counter; }
+  // `all` counts every allocation, `drivers` those of the OpenGL driver
+  // among them.
+  void count_allocations_with(AllocationCounter all, AllocationCounter drivers) {
+    counter_ = all;
+    drivers_ = drivers;
+  }
 
   // The first frame is on the screen; `menu` tells whether it is the
   // first frame of the application scene (the main menu).
@@ -42,10 +47,15 @@ class BenchReport {
   void print(std::FILE* out, const Scene& scene) const;
 
  private:
-  long long allocations() const { return counter_ != nullptr ? counter_() : 0; }
+  struct Allocations {
+    long long all = 0, drivers = 0;
+  };
+  Allocations allocations() const {
+    return {counter_ != nullptr ? counter_() : 0, drivers_ != nullptr ? drivers_() : 0};
+  }
 
   Clock::time_point launched_;
-  AllocationCounter counter_ = nullptr;
+  AllocationCounter counter_ = nullptr, drivers_ = nullptr;
   double first_frame_ms_ = -1, menu_frame_ms_ = -1;
   Clock::time_point started_;
   int frames_ = 0;
@@ -54,7 +64,7 @@ class BenchReport {
   int slow_frames_ = 0;      // longer than two refreshes of a 60 Hz display
   double worst_change_ = 0;  // the longest frame that changed level
   int planned_ = 0;
-  long long allocations_at_start_ = 0, allocations_at_half_ = 0;
+  Allocations allocations_at_start_, allocations_at_half_;
 };
 
 // The resident memory of this process in MiB, or 0 where it cannot be read.

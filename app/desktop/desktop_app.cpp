@@ -76,8 +76,8 @@ DesktopApp::DesktopApp(Options options)
       parts_(new Parts),
       report_(std::make_unique<BenchReport>(BenchReport::Clock::now())) {}
 
-void DesktopApp::count_allocations_with(AllocationCounter counter) {
-  report_->count_allocations_with(counter);
+void DesktopApp::count_allocations_with(AllocationCounter all, AllocationCounter drivers) {
+  report_->count_allocations_with(all, drivers);
 }
 
 DesktopApp::~DesktopApp() {

@@ -20,8 +20,9 @@ class DesktopApp {
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  // A benchmark then reports the heap allocations of its frames.
-  void count_allocations_with(AllocationCounter counter);
+  // A benchmark then reports the heap allocations of its frames: every one
+  // counted by `all`, the OpenGL driver's among them by `drivers`.
+  void count_allocations_with(AllocationCounter all, AllocationCounter drivers);
 
   // Runs until the window closes (or the frames, script or benchmark end);
   // the process's exit code: 0, or 1 with the reason printed.
