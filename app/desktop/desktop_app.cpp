@@ -9,12 +9,8 @@
 #include <iostream>
 
 #include "app/client/font_atlas.hpp"
-#include "app/client/render_quality.hpp"
-#include "app/client/render_target.hpp"
-#include "app/client/scene_collector.hpp"
-#include "app/client/scene_renderer.hpp"
+#include "app/client/game_view.hpp"
 #include "app/client/script_player.hpp"
-#include "app/client/sprite_atlas.hpp"
 #include "app/client/ui_renderer.hpp"
 #include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
@@ -38,12 +34,8 @@
 namespace vx::desktop {
 
 struct DesktopApp::Parts {
-  client::FontAtlas font;
-  std::unique_ptr<client::SpriteAtlas> sprites;
   Window window;
-  client::SceneRenderer scene;
-  client::UiRenderer ui;
-  client::RenderTarget target;
+  client::GameView view;  // goes before the window, whose context it uses
   AudioDevice audio;
   AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
@@ -52,11 +44,9 @@ struct DesktopApp::Parts {
   std::unique_ptr<bench::BattleLoad> bench;
   std::unique_ptr<client::ScriptPlayer> script;
   std::unique_ptr<autopilot::Autopilot> pilot;  // until a person takes over
-  client::SceneFrame frame;
-  int width = 0, height = 0;  // of the drawable, this frame
+  int width = 0, height = 0;                    // of the drawable, this frame
   bool running = true;
   bool screenshot_wanted = false;  // F12 this frame: saved once it is drawn
-  int msaa = -1;                   // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -135,9 +125,9 @@ int DesktopApp::run() {
     p.audio.sync(*p.world);
     p.opener.reap();
     auto stepped = Clock::now();
-    client::collect_scene(*p.world, p.frame);
+    p.view.collect(*p.world);
     auto collected = Clock::now();
-    draw();
+    p.view.draw(*p.world, p.width, p.height);
 
     if (counting) ++counted;
     const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
@@ -186,15 +176,15 @@ int DesktopApp::run() {
     BenchReport::Scene scene;
     scene.width = p.width;
     scene.height = p.height;
-    scene.target_width = p.target.width();
-    scene.target_height = p.target.height();
-    scene.samples = p.target.samples();
+    scene.target_width = p.view.target().width();
+    scene.target_height = p.view.target().height();
+    scene.samples = p.view.target().samples();
     scene.level = p.world->quality().level();
     scene.renderer = p.window.renderer_name();
     scene.drovaks = p.bench->drovaks();
-    scene.meshes = p.frame.items.size();
-    scene.triangles = p.scene.triangles_drawn();
-    scene.draw_calls = p.scene.draw_calls();
+    scene.meshes = p.view.frame().items.size();
+    scene.triangles = p.view.scene().triangles_drawn();
+    scene.draw_calls = p.view.scene().draw_calls();
     report_->print(stdout, scene);
   }
   return exit_code;
@@ -214,21 +204,15 @@ bool DesktopApp::start(std::string& error) {
     error = "not starting: " + options_.store + " (--store) is another program's database";
     return false;
   }
-  if (!p.font.load(client::FontAtlas::default_directory(), error)) return false;
-  p.sprites = load_sprite_atlas(data_directory());
   WindowConfig config;
   config.width = options_.width;
   config.height = options_.height;
   config.fullscreen = options_.fullscreen;
   config.vsync = options_.bench_frames == 0;
   if (!p.window.open(config, error)) return false;
-  if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error) ||
-      !p.target.init(p.window.es(), error)) {
-    error = "the renderer's shaders do not build on this OpenGL: " + error;
+  if (!p.view.init(p.window.es(), client::FontAtlas::default_directory(),
+                   load_sprite_atlas(data_directory()), error))
     return false;
-  }
-  p.font.release_pixels();
-  p.sprites->release_pixels();
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   p.audio.open();
 
@@ -252,7 +236,7 @@ bool DesktopApp::start(std::string& error) {
         [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
   start_application(*p.world, *p.store);
-  p.scene.prepare_levels(p.world->quality());
+  p.view.prepare_levels(p.world->quality());
   if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())
     p.pilot = std::make_unique<autopilot::Autopilot>(
@@ -294,28 +278,6 @@ void DesktopApp::act(FrontAction action) {
     case FrontAction::none:
       break;
   }
-}
-
-void DesktopApp::draw() {
-  Parts& p = *parts_;
-  QualitySettings& levels = p.world->quality();
-  client::RenderQuality q = client::render_quality(levels.current());
-  // Anti-aliasing changes only when the level asks for costly changes at
-  // once; otherwise the samples in use stay.
-  if (p.msaa < 0 || levels.expensive_pending()) {
-    p.msaa = q.msaa_samples;
-    levels.clear_expensive_pending();
-  }
-  q.msaa_samples = p.msaa;
-  p.scene.set_segments(q.segments);
-  // The 3D views at the level's scale, then the UI at the window's size.
-  p.target.prepare(p.width, p.height, q);
-  p.target.bind();
-  client::LayoutFit fit = client::LayoutFit::fit(p.target.width(), p.target.height());
-  p.scene.draw(p.frame, p.target.width(), p.target.height(),
-               {fit.x, fit.y, kReferenceWidth * fit.scale, kReferenceHeight * fit.scale});
-  p.target.present();
-  p.ui.draw(*p.world, p.width, p.height);
 }
 
 void DesktopApp::save_screenshot() {

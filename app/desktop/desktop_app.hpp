@@ -35,7 +35,6 @@ class DesktopApp {
   void handle_events();
   // What a front-end key asks of the window, from the keyboard or a script.
   void act(FrontAction action);
-  void draw();
   void save_screenshot();
 
   Options options_;
