@@ -1,11 +1,20 @@
 // The program's allocation functions, replaced by counting ones: every form
 // of operator new and the C library's malloc family. Each replacement counts
 // once and takes its memory straight from the C library's own allocator, so
-// an operator new that would go through malloc is not counted twice. Kept
+// an operator new that would go through malloc is not counted twice.
+//
+// Each allocation is also told by who asked for it: code the program loaded
+// at run time (the OpenGL driver, which a software rasteriser such as Mesa's
+// llvmpipe runs on the CPU, allocating vertex and binning buffers in every
+// draw call) is counted apart from the program's own and the libraries it
+// started with. The caller is the code that called the allocation function,
+// so a driver's allocation made through a C library helper counts as the
+// program's: the split can only make the program's share larger. Kept
 // apart from the benchmarks so that no new-expression is compiled beside
 // them.
 #include "bench/allocation_counter.hpp"
 
+#include <link.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,26 +40,68 @@ void __libc_free(void* p);
 namespace {
 
 std::atomic<long long> g_allocations{0};
+std::atomic<long long> g_driver_allocations{0};
 
-void count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+// The code of the program and of the libraries it started with, recorded
+// before main; anything outside was loaded later by dlopen.
+struct CodeRange {
+  std::uintptr_t from = 0, to = 0;
+};
+constexpr int kMaxRanges = 256;
+CodeRange g_startup_code[kMaxRanges];
+std::atomic<int> g_startup_ranges{0};
+
+int record_code(dl_phdr_info* info, std::size_t, void*) {
+  int n = g_startup_ranges.load(std::memory_order_relaxed);
+  for (int i = 0; i < info->dlpi_phnum && n < kMaxRanges; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || (ph.p_flags & PF_X) == 0) continue;
+    const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr;
+    g_startup_code[n++] = {from, from + ph.p_memsz};
+  }
+  g_startup_ranges.store(n, std::memory_order_release);
+  return 0;
+}
+
+// Runs before main, when only the libraries the program was linked with are
+// loaded: no driver yet.
+[[gnu::constructor]] void record_startup_code() { dl_iterate_phdr(record_code, nullptr); }
+
+bool loaded_at_run_time(const void* by) {
+  const int n = g_startup_ranges.load(std::memory_order_acquire);
+  if (n == 0) return false;  // not recorded yet: the program's own
+  const auto at = reinterpret_cast<std::uintptr_t>(by);
+  for (int i = 0; i < n; ++i)
+    if (at >= g_startup_code[i].from && at < g_startup_code[i].to) return false;
+  return true;
+}
+
+void count(const void* by) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (loaded_at_run_time(by)) g_driver_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The code that called the allocation function: must be read in that
+// function itself, so it is always inlined into it.
+[[gnu::always_inline]] inline const void* caller() { return __builtin_return_address(0); }
 
 bool is_power_of_two(std::size_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
-void* aligned(std::size_t alignment, std::size_t size) {
-  count();
+void* aligned(const void* by, std::size_t alignment, std::size_t size) {
+  count(by);
   return __libc_memalign(alignment, size);
 }
 
-void* new_or_throw(std::size_t size) {
-  count();
+void* new_or_throw(const void* by, std::size_t size) {
+  count(by);
   if (void* p = __libc_malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 
-void* aligned_new_or_throw(std::size_t size, std::align_val_t alignment) {
-  count();
+void* aligned_new_or_throw(const void* by, std::size_t size, std::align_val_t alignment) {
+  count(by);
   if (void* p = __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size))
     return p;
   throw std::bad_alloc();
@@ -63,17 +114,17 @@ void* aligned_new_or_throw(std::size_t size, std::align_val_t alignment) {
 extern "C" {
 
 void* malloc(std::size_t size) {
-  count();
+  count(caller());
   return __libc_malloc(size);
 }
 
 void* calloc(std::size_t n, std::size_t size) {
-  count();
+  count(caller());
   return __libc_calloc(n, size);
 }
 
 void* realloc(void* p, std::size_t size) {
-  count();
+  count(caller());
   return __libc_realloc(p, size);
 }
 
@@ -82,25 +133,30 @@ void* reallocarray(void* p, std::size_t n, std::size_t size) {
     errno = ENOMEM;
     return nullptr;
   }
-  return realloc(p, n * size);
+  count(caller());
+  return __libc_realloc(p, n * size);
 }
 
 void free(void* p) { __libc_free(p); }
 
-void* memalign(std::size_t alignment, std::size_t size) { return aligned(alignment, size); }
+void* memalign(std::size_t alignment, std::size_t size) {
+  return aligned(caller(), alignment, size);
+}
 
-void* aligned_alloc(std::size_t alignment, std::size_t size) { return aligned(alignment, size); }
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  return aligned(caller(), alignment, size);
+}
 
-void* valloc(std::size_t size) { return aligned(page_size(), size); }
+void* valloc(std::size_t size) { return aligned(caller(), page_size(), size); }
 
 void* pvalloc(std::size_t size) {
   const std::size_t page = page_size();
-  return aligned(page, (size + page - 1) / page * page);
+  return aligned(caller(), page, (size + page - 1) / page * page);
 }
 
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   if (!is_power_of_two(alignment) || alignment % sizeof(void*) != 0) return EINVAL;
-  void* p = aligned(alignment, size);
+  void* p = aligned(caller(), alignment, size);
   if (p == nullptr) return ENOMEM;
   *out = p;
   return 0;
@@ -110,27 +166,27 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 
 // --- Every form of operator new and delete ------------------------------------
 
-void* operator new(std::size_t size) { return new_or_throw(size); }
-void* operator new[](std::size_t size) { return new_or_throw(size); }
+void* operator new(std::size_t size) { return new_or_throw(caller(), size); }
+void* operator new[](std::size_t size) { return new_or_throw(caller(), size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  count();
+  count(caller());
   return __libc_malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  count();
+  count(caller());
   return __libc_malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  return aligned_new_or_throw(size, alignment);
+  return aligned_new_or_throw(caller(), size, alignment);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  return aligned_new_or_throw(size, alignment);
+  return aligned_new_or_throw(caller(), size, alignment);
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return aligned(static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
+  return aligned(caller(), static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-  return aligned(static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
+  return aligned(caller(), static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
 }
 
 void operator delete(void* p) noexcept { __libc_free(p); }
@@ -151,5 +207,9 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 namespace vx::bench {
 
 long long allocations_so_far() { return g_allocations.load(std::memory_order_relaxed); }
+
+long long driver_allocations_so_far() {
+  return g_driver_allocations.load(std::memory_order_relaxed);
+}
 
 }  // namespace vx::bench

@@ -4,6 +4,11 @@
 
 namespace vx::bench {
 
+// Every allocation of the process.
 long long allocations_so_far();
+// Of those, the ones made by code loaded at run time (the OpenGL driver and
+// the other system back ends opened by name), not by the program or the
+// libraries it was linked with.
+long long driver_allocations_so_far();
 
 }  // namespace vx::bench

@@ -26,11 +26,14 @@ void register_scenes(World& world) {
     Object& setup = w.create("GameSetup");
     setup.add<GameSetup>();
     // Quality starts at the lowest level and climbs while frames keep up
-    // with a 60 Hz display.
+    // with a 60 Hz display. A step up the ladder costs at most 1.6 times the
+    // frame below it, so the band is wider than that: a rate above the top
+    // stays inside it after the step up, and one below the bottom after the
+    // step down, and the watcher cannot swing between two levels.
     Object& quality = w.create("Quality");
     quality.add<Lowest_Quality_At_Start>();
     auto& watcher = quality.add<Auto_Quality_FPS>();
-    watcher.TargetFPS_min = 45;
+    watcher.TargetFPS_min = 34;
     watcher.TargetFPS_max = 58;
     Object& switcher = w.create("SceneController");
     auto& sc = switcher.add<SceneController>();

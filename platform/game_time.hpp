@@ -11,6 +11,10 @@ struct GameTime {
   double unscaled_time = 0;  // real seconds since start
   float delta = 0;
   float unscaled_delta = 0;
+  // The frame's length on the wall clock where the front end measures it (a
+  // benchmark steps game time by a fixed amount however long a frame takes);
+  // elsewhere the unscaled delta.
+  float wall_delta = 0;
   float fixed_delta = 0.02f;
   float time_scale = 1;
   bool in_fixed_step = false;

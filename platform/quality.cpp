@@ -6,10 +6,12 @@ namespace vx {
 
 QualitySettings::QualitySettings() {
   levels_ = {{"Low", 0.6f, 0, 0, 2},
-             {"Medium", 0.8f, 0, 1, 1},
-             {"High", 1.0f, 2, 1, 0},
-             {"Ultra", 1.0f, 4, 2, 0}};
-  level_ = 2;
+             {"Medium", 0.75f, 0, 1, 1},
+             {"High", 0.9f, 0, 1, 0},
+             {"Ultra", 1.0f, 1, 2, 0}};
+  // The first frames draw at the cheapest level; the game raises it when
+  // the machine keeps up.
+  level_ = 0;
 }
 
 void QualitySettings::set_level(int level, bool apply_expensive) {

@@ -11,7 +11,7 @@ namespace vx {
 struct QualityLevel {
   std::string name;
   float resolution_scale = 1;
-  int antialiasing = 0;  // samples; 0 for none
+  int antialiasing = 0;  // 0 none, 1 an edge-smoothing pass, 2 or more samples
   int tessellation = 1;  // 0 coarse .. 2 fine
   int max_lod = 0;
 };

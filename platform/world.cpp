@@ -282,11 +282,12 @@ void World::build_scene(const std::string& name) {
 
 void World::set_time_scale(float scale) { time_.time_scale = scale < 0 ? 0 : scale; }
 
-void World::step(double real_seconds) {
+void World::step(double real_seconds, double wall_seconds) {
   in_frame_ = true;
   ++time_.frame;
   double scaled = real_seconds * time_.time_scale;
   time_.unscaled_delta = static_cast<float>(real_seconds);
+  time_.wall_delta = static_cast<float>(wall_seconds);
   time_.unscaled_time += real_seconds;
   time_.delta = static_cast<float>(scaled);
   time_.time += scaled;

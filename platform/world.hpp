@@ -79,7 +79,9 @@ class World {
   void set_fixed_delta(float seconds) { time_.fixed_delta = seconds; }
 
   // --- The frame ---------------------------------------------------------
-  void step(double real_seconds);
+  void step(double real_seconds) { step(real_seconds, real_seconds); }
+  // A frame of `real_seconds` game time that took `wall_seconds`.
+  void step(double real_seconds, double wall_seconds);
 
   // --- Engine scenes -----------------------------------------------------
   using SceneBuilder = std::function<void(World&)>;

@@ -84,8 +84,9 @@ void Auto_Quality_FPS::update() {
   }
   ++Current_Frames;
   // Real frame time: while the battle is paused the scaled time stands
-  // still and the rate would read as infinite.
-  Current_Time += world().time().unscaled_delta;
+  // still and the rate would read as infinite; and where frames step game
+  // time by a fixed amount, only the wall clock tells how fast they draw.
+  Current_Time += world().time().wall_delta;
   if (Current_Time >= Currently_CheckEvery) {
     QualitySettings& q = world().quality();
     Current_FPS = static_cast<float>(Current_Frames) / Current_Time;

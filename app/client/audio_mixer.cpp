@@ -15,19 +15,27 @@ constexpr float kMasterVolume = 0.7f;
 
 }  // namespace
 
-AudioMixer::AudioMixer(int sample_rate) : rate_(sample_rate) {}
+AudioMixer::AudioMixer(int sample_rate) : rate_(sample_rate) {
+  // Room for every voice, so that starting one allocates nothing.
+  voices_.reserve(kMaxVoices);
+}
 
-AudioMixer::ClipPtr AudioMixer::clip(const std::string& name) {
+AudioMixer::ClipPtr AudioMixer::clip(const std::string& name, const std::string** key) {
   {
     std::lock_guard<std::mutex> lock(clips_mutex_);
     auto it = clips_.find(name);
-    if (it != clips_.end()) return it->second;
+    if (it != clips_.end()) {
+      if (key != nullptr) *key = &it->first;
+      return it->second;
+    }
   }
   if (!audio::known_clip(name) && unknown_.insert(name).second)
     log::warning("no sound named \"" + name + "\": a plain blip plays instead");
   auto made = std::make_shared<const audio::Clip>(audio::synthesize(name, rate_));
   std::lock_guard<std::mutex> lock(clips_mutex_);
-  return clips_.emplace(name, made).first->second;
+  auto it = clips_.emplace(name, made).first;
+  if (key != nullptr) *key = &it->first;
+  return it->second;
 }
 
 void AudioMixer::prepare_all() {
@@ -49,7 +57,8 @@ AudioMixer::Voice* AudioMixer::voice(std::uint64_t id) {
 
 std::uint64_t AudioMixer::start(const std::string& name, float volume, AudioGroup group,
                                 bool loop) {
-  ClipPtr c = clip(name);  // made outside the voices' lock
+  const std::string* key = nullptr;
+  ClipPtr c = clip(name, &key);  // made outside the voices' lock
   std::lock_guard<std::mutex> lock(voices_mutex_);
   if (voices_.size() >= kMaxVoices) {
     // The oldest sound that does not loop makes room.
@@ -60,7 +69,7 @@ std::uint64_t AudioMixer::start(const std::string& name, float volume, AudioGrou
   }
   Voice v;
   v.id = next_id_++;
-  v.name = name;
+  v.name = key;
   v.clip = std::move(c);
   v.volume = volume;
   v.group = group;
@@ -77,21 +86,35 @@ void AudioMixer::stop(std::uint64_t id) {
       voices_.end());
 }
 
+AudioMixer::SourceState& AudioMixer::state_of(const AudioSource* source) {
+  SourceState* free_slot = nullptr;
+  for (SourceState& st : sources_) {
+    if (st.source == source) return st;
+    if (st.source == nullptr && free_slot == nullptr) free_slot = &st;
+  }
+  SourceState& st = free_slot != nullptr ? *free_slot : sources_.emplace_back();
+  st.source = source;
+  st.object = {};
+  return st;
+}
+
 void AudioMixer::sync(const World& world) {
   {
     std::lock_guard<std::mutex> lock(voices_mutex_);
     music_gain_ = world.settings().gain(AudioGroup::music);
     effects_gain_ = world.settings().gain(AudioGroup::effects);
   }
-  for (auto& [ptr, state] : sources_) state.seen = false;
+  for (SourceState& st : sources_) st.seen = false;
   for (const Object* o : world.objects()) {
     if (!o->active_in_hierarchy()) continue;
     const auto* src = o->get<AudioSource>();
     if (src == nullptr || !src->enabled) continue;
-    SourceState& st = sources_[src];
+    SourceState& st = state_of(src);
     if (!(st.object == o->id())) {
-      st = SourceState{};
       st.object = o->id();
+      st.plays = st.shots = 0;
+      st.main_voice = 0;
+      st.one_shots.clear();
     }
     st.seen = true;
     if (src->play_count() != st.plays) {
@@ -122,14 +145,12 @@ void AudioMixer::sync(const World& world) {
                        st.one_shots.end());
   }
   // A source that went away (destroyed, deactivated, disabled) falls silent.
-  for (auto it = sources_.begin(); it != sources_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
-    }
-    stop(it->second.main_voice);
-    for (std::uint64_t id : it->second.one_shots) stop(id);
-    it = sources_.erase(it);
+  for (SourceState& st : sources_) {
+    if (st.seen || st.source == nullptr) continue;
+    stop(st.main_voice);
+    for (std::uint64_t id : st.one_shots) stop(id);
+    st.source = nullptr;
+    st.object = {};
   }
 }
 
@@ -172,8 +193,9 @@ std::size_t AudioMixer::voice_count() const {
 
 int AudioMixer::playing(const std::string& name) const {
   std::lock_guard<std::mutex> lock(voices_mutex_);
-  return static_cast<int>(std::count_if(
-      voices_.begin(), voices_.end(), [&](const Voice& v) { return v.name == name && !v.paused; }));
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return v.name != nullptr && *v.name == name && !v.paused;
+  }));
 }
 
 }  // namespace vx::client

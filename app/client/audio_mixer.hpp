@@ -13,7 +13,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "content/audio/synth.hpp"
@@ -54,7 +53,7 @@ class AudioMixer {
   using ClipPtr = std::shared_ptr<const audio::Clip>;
   struct Voice {
     std::uint64_t id = 0;
-    std::string name;
+    const std::string* name = nullptr;  // the clip's key in clips_, kept for good
     ClipPtr clip;
     std::size_t position = 0;
     float volume = 1;
@@ -62,7 +61,10 @@ class AudioMixer {
     bool loop = false;
     bool paused = false;
   };
+  // What the mixer knows of one source. A slot whose source went away is
+  // taken by the next new one, keeping its storage.
   struct SourceState {
+    const AudioSource* source = nullptr;  // null: a free slot
     ObjectId object;
     std::uint32_t plays = 0;
     std::uint32_t shots = 0;
@@ -71,7 +73,10 @@ class AudioMixer {
     bool seen = false;
   };
 
-  ClipPtr clip(const std::string& name);
+  // The clip of that name, made the first time; `key` is set to the
+  // name's lasting copy.
+  ClipPtr clip(const std::string& name, const std::string** key = nullptr);
+  SourceState& state_of(const AudioSource* source);
   std::uint64_t start(const std::string& name, float volume, AudioGroup group, bool loop);
   void stop(std::uint64_t id);
   Voice* voice(std::uint64_t id);
@@ -84,7 +89,7 @@ class AudioMixer {
   float music_gain_ = 1;    // under voices_mutex_
   float effects_gain_ = 1;  // under voices_mutex_
   std::uint64_t next_id_ = 1;
-  std::unordered_map<const AudioSource*, SourceState> sources_;
+  std::vector<SourceState> sources_;
   std::set<std::string> unknown_;
   std::size_t next_to_prepare_ = 0;  // into audio::clip_names()
 };

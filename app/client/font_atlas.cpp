@@ -13,10 +13,14 @@
 namespace vx::client {
 namespace {
 
-constexpr int kAtlasSize = 2048;
+// Wide enough for the largest baked size's rows, tall enough for all six
+// bakes with room to spare.
+constexpr int kAtlasWidth = 2048;
+constexpr int kAtlasHeight = 1024;
 
-std::vector<std::uint32_t> decode_utf8(std::string_view s) {
-  std::vector<std::uint32_t> out;
+// Into `out`, which keeps its storage from one text to the next.
+void decode_utf8(std::string_view s, std::vector<std::uint32_t>& out) {
+  out.clear();
   for (std::size_t i = 0; i < s.size();) {
     auto c = static_cast<unsigned char>(s[i]);
     std::uint32_t code = '?';
@@ -36,7 +40,6 @@ std::vector<std::uint32_t> decode_utf8(std::string_view s) {
     out.push_back(code);
     i += len;
   }
-  return out;
 }
 
 const stbtt_packedchar* chars_of(const std::vector<unsigned char>& bytes) {
@@ -51,10 +54,11 @@ std::string FontAtlas::default_directory() {
 }
 
 bool FontAtlas::load(const std::string& directory, std::string& error) {
-  width_ = height_ = kAtlasSize;
-  pixels_.assign(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+  width_ = kAtlasWidth;
+  height_ = kAtlasHeight;
+  pixels_.assign(static_cast<std::size_t>(kAtlasWidth * kAtlasHeight), 0);
   stbtt_pack_context pack;
-  if (stbtt_PackBegin(&pack, pixels_.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) == 0) {
+  if (stbtt_PackBegin(&pack, pixels_.data(), kAtlasWidth, kAtlasHeight, 0, 1, nullptr) == 0) {
     error = "cannot start packing the font atlas";
     return false;
   }
@@ -116,8 +120,9 @@ float FontAtlas::advance(const Baked& b, std::uint32_t code) const {
 float FontAtlas::line_width(std::string_view line, float size, bool bold) const {
   float baked = 0;
   const Baked& b = pick(size, bold, baked);
+  decode_utf8(line, codes_);
   float w = 0;
-  for (std::uint32_t code : decode_utf8(line)) w += advance(b, code);
+  for (std::uint32_t code : codes_) w += advance(b, code);
   return w * size / baked;
 }
 
@@ -127,10 +132,12 @@ void FontAtlas::layout(std::string_view text, float size, bool bold, Text::Align
   float baked = 0;
   const Baked& b = pick(size * pixels_per_unit, bold, baked);
   const float k = size / baked;  // baked pixels to layout units
-  const std::vector<std::uint32_t> codes = decode_utf8(text);
+  decode_utf8(text, codes_);
+  const std::vector<std::uint32_t>& codes = codes_;
 
   // Break into lines: at '\n', and before a word that would pass the box.
-  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  std::vector<std::pair<std::size_t, std::size_t>>& lines = lines_;
+  lines.clear();
   std::size_t start = 0, last_space = std::string::npos;
   float width = 0, width_at_space = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.hpp"
@@ -33,6 +34,8 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Once the atlas is a texture its pixels are needed no more.
+  void release_pixels() { std::vector<std::uint8_t>().swap(pixels_); }
 
   // Lays `text` out in `box` (any units) at `size` units a line: lines break
   // at '\n' and between words wider than the box; the block is centred
@@ -56,6 +59,10 @@ class FontAtlas {
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::array<Baked, 6> baked_;  // regular sizes, then bold sizes
+  // The decoded text and its lines, kept between layouts so that laying out
+  // a text allocates only when it is longer than any before.
+  mutable std::vector<std::uint32_t> codes_;
+  mutable std::vector<std::pair<std::size_t, std::size_t>> lines_;
 };
 
 }  // namespace vx::client

@@ -7,19 +7,25 @@
 
 namespace vx::client {
 
-bool GameView::init(bool es, const std::string& font_directory, std::string& error) {
+bool GameView::init(bool es, const std::string& font_directory,
+                    std::unique_ptr<SpriteAtlas> sprites, std::string& error) {
   if (!font_.load(font_directory, error)) return false;
-  sprites_ = std::make_unique<SpriteAtlas>();
+  sprites_ = std::move(sprites);
   if (!scene_.init(es, error) || !ui_.init(es, font_, *sprites_, error) ||
       !target_.init(es, error)) {
     error = "the renderer's shaders do not build on this OpenGL: " + error;
     return false;
   }
+  font_.release_pixels();
+  sprites_->release_pixels();
   return true;
 }
 
+void GameView::prepare_levels(const QualitySettings& levels) { scene_.prepare_levels(levels); }
+
+void GameView::collect(World& world) { collect_scene(world, frame_); }
+
 void GameView::draw(World& world, int width, int height) {
-  collect_scene(world, frame_);
   QualitySettings& levels = world.quality();
   RenderQuality q = render_quality(levels.current());
   // Anti-aliasing changes only when the level asks for costly changes at
@@ -30,6 +36,7 @@ void GameView::draw(World& world, int width, int height) {
   }
   q.msaa_samples = msaa_;
   scene_.set_segments(q.segments);
+  // The 3D views at the level's scale, then the UI at the window's size.
   target_.prepare(width, height, q);
   target_.bind();
   LayoutFit fit = LayoutFit::fit(target_.width(), target_.height());

@@ -2,7 +2,9 @@
 // Everything a window shows of the game, whatever makes the window: the 3D
 // views at the quality level's scale and anti-aliasing, then the UI at the
 // window's size, from the scene the world holds this frame. A shell makes
-// the OpenGL (ES) context current, calls `init` once and `draw` each frame.
+// the OpenGL (ES) context current, calls `init` once, `prepare_levels` once
+// the application has set its quality levels, and `collect` then `draw`
+// each frame.
 
 #include <memory>
 #include <string>
@@ -15,19 +17,30 @@
 #include "app/client/ui_renderer.hpp"
 
 namespace vx {
+class QualitySettings;
 class World;
-}
+}  // namespace vx
 
 namespace vx::client {
 
 class GameView {
  public:
   // `es`: the context is OpenGL ES 3.0 (or WebGL 2). False with a message
-  // when a font is missing or the shaders do not build.
-  bool init(bool es, const std::string& font_directory, std::string& error);
-  // Into the default framebuffer of `width` x `height` pixels.
+  // when a font is missing or the shaders do not build. The atlases' pixels
+  // are let go once they are on the GPU.
+  bool init(bool es, const std::string& font_directory, std::unique_ptr<SpriteAtlas> sprites,
+            std::string& error);
+  // Builds the meshes of every quality level, so that a change of level
+  // costs no frame.
+  void prepare_levels(const QualitySettings& levels);
+  // The scene the world holds this frame.
+  void collect(World& world);
+  // The collected scene and the UI into the default framebuffer of `width`
+  // x `height` pixels.
   void draw(World& world, int width, int height);
   const SceneFrame& frame() const { return frame_; }
+  const SceneRenderer& scene() const { return scene_; }
+  const RenderTarget& target() const { return target_; }
 
  private:
   FontAtlas font_;

@@ -19,83 +19,120 @@ void storage(GLuint rb, int samples, GLenum format, int w, int h) {
 }  // namespace
 
 RenderTarget::~RenderTarget() {
-  release();
+  release_all();
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
 bool RenderTarget::init(bool es, std::string& error) {
-  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error)) return false;
+  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error) ||
+      !smooth_program_.build(shaders::kPresentVertex, shaders::kSmoothPresentFragment, es, error))
+    return false;
   program_.use();
   glUniform1i(program_.uniform("u_image"), 0);
+  smooth_program_.use();
+  glUniform1i(smooth_program_.uniform("u_image"), 0);
+  u_texel_ = smooth_program_.uniform("u_texel");
   glGenVertexArrays(1, &vao_);
+  kept_.reserve(kKept);
   return true;
 }
 
-void RenderTarget::release() {
-  if (fbo_ == 0) return;  // nothing made (or drawing straight into the window)
-  GLuint fbos[2] = {ms_fbo_, fbo_};
-  GLuint rbs[3] = {ms_color_, ms_depth_, depth_};
+void RenderTarget::release(Buffers& b) {
+  GLuint fbos[2] = {b.ms_fbo, b.fbo};
+  GLuint rbs[3] = {b.ms_color, b.ms_depth, b.depth};
   glDeleteFramebuffers(2, fbos);
   glDeleteRenderbuffers(3, rbs);
-  glDeleteTextures(1, &color_);
-  ms_fbo_ = ms_color_ = ms_depth_ = fbo_ = color_ = depth_ = 0;
+  glDeleteTextures(1, &b.color);
+  b = {};
 }
 
-void RenderTarget::prepare(int width, int height, const RenderQuality& quality) {
-  GLint max_samples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  const int samples = std::min(quality.msaa_samples, static_cast<int>(max_samples));
-  const int w = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
-  if (width == window_w_ && height == window_h_ && w == width_ && h == height_ &&
-      samples == samples_)
-    return;
-  release();
-  window_w_ = width;
-  window_h_ = height;
-  width_ = w;
-  height_ = h;
-  samples_ = samples;
-  direct_ = samples == 0 && w == width && h == height;
-  if (direct_) return;
+void RenderTarget::release_all() {
+  for (Buffers& b : kept_) release(b);
+  kept_.clear();
+}
+
+RenderTarget::Buffers RenderTarget::make(int w, int h, int samples) {
   // A texture at the scaled size; with anti-aliasing a multisampled buffer
   // in front of it that resolves into it.
-  glGenFramebuffers(1, &fbo_);
-  glGenTextures(1, &color_);
-  glBindTexture(GL_TEXTURE_2D, color_);
+  Buffers b;
+  b.width = w;
+  b.height = h;
+  b.samples = samples;
+  glGenFramebuffers(1, &b.fbo);
+  glGenTextures(1, &b.color);
+  glBindTexture(GL_TEXTURE_2D, b.color);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenRenderbuffers(1, &depth_);
-  storage(depth_, 0, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  glGenRenderbuffers(1, &b.depth);
+  storage(b.depth, 0, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
   if (samples > 0) {
-    glGenFramebuffers(1, &ms_fbo_);
-    glGenRenderbuffers(1, &ms_color_);
-    glGenRenderbuffers(1, &ms_depth_);
-    storage(ms_color_, samples, GL_RGBA8, w, h);
-    storage(ms_depth_, samples, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, ms_fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ms_color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, ms_depth_);
+    glGenFramebuffers(1, &b.ms_fbo);
+    glGenRenderbuffers(1, &b.ms_color);
+    glGenRenderbuffers(1, &b.ms_depth);
+    storage(b.ms_color, samples, GL_RGBA8, w, h);
+    storage(b.ms_depth, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.ms_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.ms_color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.ms_depth);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return b;
+}
+
+void RenderTarget::prepare(int width, int height, const RenderQuality& quality) {
+  if (max_samples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+  const int samples = std::min(quality.msaa_samples, static_cast<int>(max_samples_));
+  const int w = std::max(1, static_cast<int>(std::lround(width * quality.resolution_scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * quality.resolution_scale)));
+  // Buffers made for another window size will not serve again.
+  if (width != window_w_ || height != window_h_) release_all();
+  window_w_ = width;
+  window_h_ = height;
+  width_ = w;
+  height_ = h;
+  samples_ = samples;
+  smooth_ = quality.smooth_edges;
+  direct_ = samples == 0 && w == width && h == height && !smooth_;
+  if (direct_) return;
+  // The buffers in use come first, those left last second: a level change
+  // and a change back allocate nothing, and no more than two sets are held.
+  auto fits = [&](const Buffers& b) {
+    return b.width == w && b.height == h && b.samples == samples;
+  };
+  auto found = std::find_if(kept_.begin(), kept_.end(), fits);
+  if (found != kept_.end()) {
+    std::rotate(kept_.begin(), found, found + 1);
+    return;
+  }
+  if (kept_.size() >= kKept) {
+    release(kept_.back());
+    kept_.pop_back();
+  }
+  kept_.insert(kept_.begin(), make(w, h, samples));
 }
 
 void RenderTarget::bind() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, direct_ ? 0 : (samples_ > 0 ? ms_fbo_ : fbo_));
+  if (direct_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  const Buffers& b = kept_.front();
+  glBindFramebuffer(GL_FRAMEBUFFER, b.samples > 0 ? b.ms_fbo : b.fbo);
 }
 
 void RenderTarget::present() const {
   if (direct_) return;
-  if (samples_ > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ms_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  const Buffers& b = kept_.front();
+  if (b.samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, b.ms_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, b.fbo);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
   }
@@ -104,9 +141,14 @@ void RenderTarget::present() const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  program_.use();
+  if (smooth_) {
+    smooth_program_.use();
+    glUniform2f(u_texel_, 1.0f / static_cast<float>(b.width), 1.0f / static_cast<float>(b.height));
+  } else {
+    program_.use();
+  }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, color_);
+  glBindTexture(GL_TEXTURE_2D, b.color);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

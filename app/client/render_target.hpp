@@ -2,9 +2,12 @@
 // Where the 3D views are drawn before they reach the window: at the
 // quality level's resolution scale and anti-aliasing samples, then scaled
 // up to the window by one textured triangle. At full scale without
-// anti-aliasing the views draw straight into the window.
+// anti-aliasing the views draw straight into the window. The buffers of the
+// level in use and of the level left last are kept while the window keeps
+// its size, so a change of quality level and back allocates nothing.
 
 #include <string>
+#include <vector>
 
 #include "app/client/gl.hpp"
 #include "app/client/gl_program.hpp"
@@ -20,7 +23,8 @@ class RenderTarget {
   ~RenderTarget();
 
   bool init(bool es, std::string& error);
-  // Makes the buffers for a window of `width` x `height` pixels.
+  // Picks (making them the first time) the buffers for a window of
+  // `width` x `height` pixels at `quality`.
   void prepare(int width, int height, const RenderQuality& quality);
   // Binds the buffer the 3D views draw into.
   void bind() const;
@@ -29,17 +33,30 @@ class RenderTarget {
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
+  // Buffers kept now, for tests.
+  std::size_t kept() const { return kept_.size(); }
 
  private:
-  void release();
+  // The buffers of one size and sample count.
+  struct Buffers {
+    int width = 0, height = 0, samples = 0;
+    GLuint ms_fbo = 0, ms_color = 0, ms_depth = 0;
+    GLuint fbo = 0, color = 0, depth = 0;  // color is a texture
+  };
+  static Buffers make(int w, int h, int samples);
+  static void release(Buffers& b);
+  void release_all();
 
-  GlProgram program_;
+  GlProgram program_, smooth_program_;
+  GLint u_texel_ = -1;
   GLuint vao_ = 0;
+  GLint max_samples_ = -1;
   int window_w_ = 0, window_h_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;
   bool direct_ = true;
-  GLuint ms_fbo_ = 0, ms_color_ = 0, ms_depth_ = 0;
-  GLuint fbo_ = 0, color_ = 0, depth_ = 0;  // color_ is a texture
+  bool smooth_ = false;
+  static constexpr std::size_t kKept = 2;
+  std::vector<Buffers> kept_;  // the ones in use (unless direct_) first
 };
 
 }  // namespace vx::client

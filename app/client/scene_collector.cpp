@@ -14,7 +14,7 @@ namespace {
 struct Walk {
   World& world;
   SceneFrame& out;
-  std::vector<MeshRenderer*> renderers;
+  std::vector<MeshRenderer*>& renderers;
 };
 
 struct Inherited {
@@ -114,12 +114,15 @@ void visit(Walk& walk, Object& o, const Inherited& from) {
 
 void collect_scene(World& world, SceneFrame& out) {
   out.clear();
-  Walk walk{world, out, {}};
+  Walk walk{world, out, out.scratch};
   for (Object* o : world.objects())
     if (o->parent() == nullptr) visit(walk, *o, Inherited{});
-  std::stable_sort(
-      out.cameras.begin(), out.cameras.end(),
-      [](const CameraView& a, const CameraView& b) { return a.camera->depth < b.camera->depth; });
+  // By depth, keeping the order found among equals: an insertion sort, as
+  // there are only a few cameras and it needs no buffer.
+  auto& cams = out.cameras;
+  for (std::size_t i = 1; i < cams.size(); ++i)
+    for (std::size_t j = i; j > 0 && cams[j].camera->depth < cams[j - 1].camera->depth; --j)
+      std::swap(cams[j], cams[j - 1]);
 }
 
 }  // namespace vx::client

@@ -34,7 +34,8 @@ struct CameraView {
 
 struct SceneFrame {
   std::vector<DrawItem> items;
-  std::vector<CameraView> cameras;  // by depth, then creation order
+  std::vector<CameraView> cameras;     // by depth, then creation order
+  std::vector<MeshRenderer*> scratch;  // reused by collect_scene, so a frame allocates nothing
   void clear() {
     items.clear();
     cameras.clear();

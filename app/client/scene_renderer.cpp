@@ -22,12 +22,19 @@ constexpr GLuint kColorSlot = 5;
 constexpr GLuint kParamsSlot = 6;
 constexpr GLuint kNormalSlot = 7;
 
+// The coarsest detail limit a level is given.
+constexpr int kMaxLod = 2;
+
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  release_meshes();
+  for (MeshSet& set : mesh_sets_)
+    for (GpuMesh& g : set.meshes) {
+      glDeleteVertexArrays(1, &g.vao);
+      glDeleteBuffers(1, &g.positions);
+    }
   if (instance_buffer_ != 0) glDeleteBuffers(1, &instance_buffer_);
 }
 
@@ -43,18 +50,27 @@ bool SceneRenderer::init(bool es, std::string& error) {
   return true;
 }
 
-void SceneRenderer::set_segments(int segments) {
-  if (segments == segments_) return;
-  segments_ = segments;
-  release_meshes();
-  build_meshes();
+void SceneRenderer::prepare_levels(const QualitySettings& levels) {
+  // A level's detail limit can still be set after this, so every limit of
+  // every level is built too.
+  for (QualityLevel level : levels.levels())
+    for (int lod = 0; lod <= kMaxLod; ++lod) {
+      level.max_lod = lod;
+      mesh_set(render_quality(level).segments);
+    }
 }
 
-void SceneRenderer::build_meshes() {
+void SceneRenderer::set_segments(int segments) { in_use_ = mesh_set(segments); }
+
+std::size_t SceneRenderer::mesh_set(int segments) {
+  for (std::size_t i = 0; i < mesh_sets_.size(); ++i)
+    if (mesh_sets_[i].segments == segments) return i;
+  MeshSet& set = mesh_sets_.emplace_back();
+  set.segments = segments;
   for (int k = 0; k < kMeshKinds; ++k) {
     const std::vector<float> faces =
-        flat_faces(build_mesh(static_cast<MeshRenderer::Mesh>(k), segments_));
-    GpuMesh& g = meshes_[static_cast<std::size_t>(k)];
+        flat_faces(build_mesh(static_cast<MeshRenderer::Mesh>(k), segments));
+    GpuMesh& g = set.meshes[static_cast<std::size_t>(k)];
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.positions);
@@ -74,15 +90,7 @@ void SceneRenderer::build_meshes() {
     }
   }
   glBindVertexArray(0);
-}
-
-void SceneRenderer::release_meshes() {
-  for (GpuMesh& g : meshes_) {
-    if (g.vao == 0) continue;
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.positions);
-    g = {};
-  }
+  return mesh_sets_.size() - 1;
 }
 
 void SceneRenderer::draw(const SceneFrame& frame, int width, int height, PixelRect layout) {
@@ -90,6 +98,8 @@ void SceneRenderer::draw(const SceneFrame& frame, int width, int height, PixelRe
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  triangles_ = 0;
+  draw_calls_ = 0;
   if (frame.cameras.empty()) return;
   program_.use();
   glEnable(GL_DEPTH_TEST);
@@ -172,8 +182,11 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
       Vec3 d = frame.items[i].model.translation_part() - view.position;
       depth_[i] = dot(d, d);
     }
-  std::stable_sort(order_.begin(), order_.end(),
-                   [&](std::size_t a, std::size_t b) { return depth_[a] > depth_[b]; });
+  // Far to near; equal depths keep the scene's order (a stable sort would
+  // want a buffer of its own each frame).
+  std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    return depth_[a] != depth_[b] ? depth_[a] > depth_[b] : a < b;
+  });
   for (std::size_t i : order_) {
     int k = static_cast<int>(frame.items[i].mesh);
     if (runs_.size() > opaque_runs && runs_.back().mesh == k) {
@@ -185,28 +198,33 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
   }
   if (instances_.empty()) return;
 
+  // The instance buffer keeps its storage; it grows only for a larger crowd.
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
-               instances_.data(), GL_STREAM_DRAW);
-  std::vector<Run> opaque(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(opaque_runs));
-  std::vector<Run> blended(runs_.begin() + static_cast<std::ptrdiff_t>(opaque_runs), runs_.end());
+  if (instances_.size() > instance_capacity_) {
+    instance_capacity_ = std::max<std::size_t>(2 * instances_.size(), 256);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                  instances_.data());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  draw_runs(opaque);
-  if (!blended.empty()) {
+  draw_runs(0, opaque_runs);
+  if (runs_.size() > opaque_runs) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_runs(blended);
+    draw_runs(opaque_runs, runs_.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 }
 
-void SceneRenderer::draw_runs(const std::vector<Run>& runs) {
+void SceneRenderer::draw_runs(std::size_t from, std::size_t to) {
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
-  for (const Run& run : runs) {
-    const GpuMesh& g = meshes_[static_cast<std::size_t>(run.mesh)];
+  for (std::size_t r = from; r < to; ++r) {
+    const Run& run = runs_[r];
+    const GpuMesh& g = mesh_sets_[in_use_].meshes[static_cast<std::size_t>(run.mesh)];
     glBindVertexArray(g.vao);
     std::size_t base = run.first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
@@ -217,6 +235,8 @@ void SceneRenderer::draw_runs(const std::vector<Run>& runs) {
     glVertexAttribPointer(kParamsSlot, 4, GL_FLOAT, GL_FALSE, stride,
                           byte_offset(base + offsetof(Instance, params)));
     glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, static_cast<GLsizei>(run.count));
+    triangles_ += static_cast<long long>(g.count / 3) * static_cast<long long>(run.count);
+    ++draw_calls_;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/client/gl_program.hpp"
 #include "app/client/render_quality.hpp"
 #include "app/client/scene_collector.hpp"
+#include "platform/quality.hpp"
 
 namespace vx::client {
 
@@ -29,12 +30,21 @@ class SceneRenderer {
   ~SceneRenderer();
 
   bool init(bool es, std::string& error);
-  // Rebuilds the round meshes when the tessellation changes.
+  // Builds the meshes of every tessellation the quality ladder can ask for,
+  // so that a level change costs no more than the switch itself.
+  void prepare_levels(const QualitySettings& levels);
+  // Draws the round meshes with `segments`; a count never prepared is built
+  // once and kept.
   void set_segments(int segments);
+  // The tessellations built so far.
+  std::size_t tessellations() const { return mesh_sets_.size(); }
   // Into the bound framebuffer of `width` x `height` pixels; `layout` is where
   // the 1280 x 720 reference layout lies in it. Without any camera the
   // target is cleared to black.
   void draw(const SceneFrame& frame, int width, int height, PixelRect layout);
+  // What the last draw sent: triangles and draw calls over all cameras.
+  long long triangles_drawn() const { return triangles_; }
+  int draw_calls() const { return draw_calls_; }
 
   static constexpr int kMeshKinds = 6;
 
@@ -52,17 +62,26 @@ class SceneRenderer {
     int mesh = 0;
     std::size_t first = 0, count = 0;
   };
+  // The mesh kinds at one tessellation.
+  struct MeshSet {
+    int segments = 0;
+    std::array<GpuMesh, kMeshKinds> meshes{};
+  };
 
-  void build_meshes();
-  void release_meshes();
+  // The index of the set of `segments`, built when missing.
+  std::size_t mesh_set(int segments);
   void draw_camera(const SceneFrame& frame, const CameraView& view, int width, int height,
                    PixelRect layout);
-  void draw_runs(const std::vector<Run>& runs);
+  // Draws `runs_[from, to)`.
+  void draw_runs(std::size_t from, std::size_t to);
 
   GlProgram program_;
-  std::array<GpuMesh, kMeshKinds> meshes_{};
+  std::vector<MeshSet> mesh_sets_;
+  std::size_t in_use_ = 0;
   GLuint instance_buffer_ = 0;
-  int segments_ = 0;
+  std::size_t instance_capacity_ = 0;  // of instance_buffer_, in instances
+  long long triangles_ = 0;
+  int draw_calls_ = 0;
   std::vector<Instance> instances_;
   std::vector<Run> runs_;
   std::vector<std::size_t> order_;

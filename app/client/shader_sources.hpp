@@ -17,5 +17,8 @@ extern const char* const kUiFragment;
 // The 3D image, drawn at a lower resolution, scaled up to the window.
 extern const char* const kPresentVertex;
 extern const char* const kPresentFragment;
+// The same with the edges of the image smoothed: where the brightness
+// steps across a pixel's neighbours, the pixel is blended along the edge.
+extern const char* const kSmoothPresentFragment;
 
 }  // namespace vx::client::shaders

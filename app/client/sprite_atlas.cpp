@@ -120,29 +120,96 @@ RgbaImage rasterise_sprite(const art::Sprite& sprite, int size) {
   return img;
 }
 
-SpriteAtlas::SpriteAtlas(int cell) {
+namespace {
+
+constexpr int kColumns = 8;
+// A clear border around each cell keeps neighbours from bleeding in when
+// the texture is filtered.
+constexpr int kPad = 2;
+// Raise when rasterise_sprite draws differently, so kept images are redrawn.
+constexpr std::uint64_t kRasteriserVersion = 1;
+
+int cell_x(std::size_t i, int cell) {
+  return static_cast<int>(i % kColumns) * (cell + 2 * kPad) + kPad;
+}
+int cell_y(std::size_t i, int cell) {
+  return static_cast<int>(i / kColumns) * (cell + 2 * kPad) + kPad;
+}
+
+// FNV-1a, 64 bits.
+struct Hasher {
+  std::uint64_t h = 14695981039346656037ull;
+  void bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  void number(float f) { bytes(&f, sizeof f); }
+  void number(std::uint64_t v) { bytes(&v, sizeof v); }
+};
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas(int cell, Empty) {
   const auto& all = art::sprites();
-  const int columns = 8;
-  const int rows = static_cast<int>((all.size() + columns - 1) / columns);
-  // A clear border around each cell keeps neighbours from bleeding in when
-  // the texture is filtered.
-  const int pad = 2;
-  const int stride = cell + 2 * pad;
-  image_.width = columns * stride;
+  const int rows = static_cast<int>((all.size() + kColumns - 1) / kColumns);
+  const int stride = cell + 2 * kPad;
+  image_.width = kColumns * stride;
   image_.height = std::max(1, rows) * stride;
+  const auto w = static_cast<float>(image_.width);
+  const auto h = static_cast<float>(image_.height);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto cx = static_cast<float>(cell_x(i, cell));
+    const auto cy = static_cast<float>(cell_y(i, cell));
+    cells_[all[i].name] = {(cx + 0.5f) / w, (cy + 0.5f) / h, (static_cast<float>(cell) - 1) / w,
+                           (static_cast<float>(cell) - 1) / h};
+  }
+}
+
+SpriteAtlas::SpriteAtlas(int cell) : SpriteAtlas(cell, Empty{}) {
+  const auto& all = art::sprites();
   image_.pixels.assign(static_cast<std::size_t>(image_.width * image_.height) * 4, 0);
   for (std::size_t i = 0; i < all.size(); ++i) {
-    int cx = static_cast<int>(i % columns) * stride + pad;
-    int cy = static_cast<int>(i / columns) * stride + pad;
+    const int cx = cell_x(i, cell), cy = cell_y(i, cell);
     RgbaImage one = rasterise_sprite(all[i], cell);
     for (int y = 0; y < cell; ++y)
       std::copy_n(&one.pixels[static_cast<std::size_t>(y * cell) * 4], cell * 4,
                   &image_.pixels[static_cast<std::size_t>((cy + y) * image_.width + cx) * 4]);
-    auto w = static_cast<float>(image_.width);
-    auto h = static_cast<float>(image_.height);
-    cells_[all[i].name] = {(static_cast<float>(cx) + 0.5f) / w, (static_cast<float>(cy) + 0.5f) / h,
-                           (static_cast<float>(cell) - 1) / w, (static_cast<float>(cell) - 1) / h};
   }
+}
+
+std::unique_ptr<SpriteAtlas> SpriteAtlas::from_image(RgbaImage image, int cell) {
+  std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas(cell, Empty{}));
+  if (image.width != atlas->image_.width || image.height != atlas->image_.height ||
+      image.pixels.size() != static_cast<std::size_t>(image.width * image.height) * 4)
+    return nullptr;
+  atlas->image_ = std::move(image);
+  return atlas;
+}
+
+std::uint64_t SpriteAtlas::content_hash(int cell) {
+  Hasher hash;
+  hash.number(kRasteriserVersion);
+  hash.number(static_cast<std::uint64_t>(cell));
+  for (const art::Sprite& sprite : art::sprites()) {
+    hash.number(static_cast<std::uint64_t>(sprite.name.size()));
+    hash.bytes(sprite.name.data(), sprite.name.size());
+    hash.number(static_cast<std::uint64_t>(sprite.shapes.size()));
+    for (const Shape& shape : sprite.shapes) {
+      hash.number(static_cast<std::uint64_t>(shape.kind));
+      hash.number(static_cast<std::uint64_t>(shape.points.size()));
+      for (Vec2 p : shape.points) {
+        hash.number(p.x);
+        hash.number(p.y);
+      }
+      hash.number(shape.radius);
+      hash.number(shape.width);
+      hash.number(shape.color.r);
+      hash.number(shape.color.g);
+      hash.number(shape.color.b);
+      hash.number(shape.color.a);
+    }
+  }
+  return hash.h;
 }
 
 const Rect* SpriteAtlas::find(std::string_view name) const {

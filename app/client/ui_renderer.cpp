@@ -157,11 +157,33 @@ void UiRenderer::image(const Image& img, Color tint) {
   }
 }
 
-void UiRenderer::text(const std::string& content, float size, bool bold, int align, Rect ref,
-                      Color c) {
-  glyphs_.clear();
-  font_->layout(content, size, bold, static_cast<Text::Align>(align), ref, fit_.scale, glyphs_);
-  for (const GlyphQuad& g : glyphs_) quad(to_pixels(g.box), g.uv, c, glyph);
+void UiRenderer::text(const Text& t) {
+  LaidText& laid = laid_[&t];
+  const Rect box = t.rect();
+  const int align = static_cast<int>(t.align);
+  const bool same = laid.seen != 0 && laid.content == t.text && laid.size == t.font_size &&
+                    laid.bold == t.bold && laid.align == align && laid.scale == fit_.scale &&
+                    laid.box.x == box.x && laid.box.y == box.y && laid.box.w == box.w &&
+                    laid.box.h == box.h;
+  if (!same) {
+    laid.content = t.text;
+    laid.size = t.font_size;
+    laid.bold = t.bold;
+    laid.align = align;
+    laid.scale = fit_.scale;
+    laid.box = box;
+    laid.glyphs.clear();
+    font_->layout(t.text, t.font_size, t.bold, t.align, box, fit_.scale, laid.glyphs);
+  }
+  laid.seen = frame_;
+  for (const GlyphQuad& g : laid.glyphs) quad(to_pixels(g.box), g.uv, t.color, glyph);
+}
+
+void UiRenderer::forget_unseen_texts(std::size_t seen) {
+  // Texts of screens gone are dropped now and then, not every frame.
+  if (laid_.size() <= 2 * seen + 32) return;
+  for (auto it = laid_.begin(); it != laid_.end();)
+    it = it->second.seen == frame_ ? std::next(it) : laid_.erase(it);
 }
 
 void UiRenderer::disc(Vec2 centre, float radius, float inner, Color c) {
@@ -200,10 +222,12 @@ void UiRenderer::thumbstick(const Thumbstick& stick) {
 
 void UiRenderer::draw(const World& world, int width, int height) {
   fit_ = LayoutFit::fit(width, height);
+  ++frame_;
   vertices_.clear();
   runs_.clear();
+  overlays_.clear();
+  std::size_t texts = 0;
   const Input& input = world.input();
-  std::vector<const TouchControls*> overlays;
   for (const Object* o : world.objects()) {
     if (!o->active_in_hierarchy()) continue;
     const Button* button = o->get<Button>();
@@ -222,7 +246,8 @@ void UiRenderer::draw(const World& world, int width, int height) {
       if (const auto* im = dynamic_cast<const Image*>(c)) {
         image(*im, tint);
       } else if (const auto* t = dynamic_cast<const Text*>(c)) {
-        text(t->text, t->font_size, t->bold, static_cast<int>(t->align), t->rect(), t->color);
+        text(*t);
+        ++texts;
       } else if (const auto* s = dynamic_cast<const Slider*>(c)) {
         Rect r = s->rect();
         rect(r, s->background);
@@ -240,12 +265,13 @@ void UiRenderer::draw(const World& world, int width, int height) {
         if (tg->is_on)
           rect({check.x + 8, check.y + 8, check.w - 16, check.h - 16}, {0.3f, 0.85f, 0.4f, 1});
       } else if (const auto* tc = dynamic_cast<const TouchControls*>(c)) {
-        overlays.push_back(tc);
+        overlays_.push_back(tc);
       }
     }
   }
+  forget_unseen_texts(texts);
   // The thumbsticks float above everything else.
-  for (const TouchControls* tc : overlays)
+  for (const TouchControls* tc : overlays_)
     for (const Thumbstick& stick : tc->sticks) thumbstick(stick);
   if (vertices_.empty()) return;
 
@@ -262,8 +288,14 @@ void UiRenderer::draw(const World& world, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, sprite_tex_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
+  // The buffer keeps its storage; it grows only for a fuller screen.
+  if (vertices_.size() > vertex_capacity_) {
+    vertex_capacity_ = std::max<std::size_t>(2 * vertices_.size(), 4096);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_capacity_ * sizeof(Vertex)),
+                 nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                  vertices_.data());
   for (const Run& run : runs_) {
     glUniform1i(u_mode_, run.mode);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));

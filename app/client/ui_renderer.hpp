@@ -6,8 +6,10 @@
 // 720 reference layout, which is scaled uniformly to fit the window and
 // centred; later objects draw on top, as they are hit first.
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/client/font_atlas.hpp"
@@ -18,7 +20,9 @@
 namespace vx {
 class World;
 class Image;
+class Text;
 class Thumbstick;
+class TouchControls;
 }  // namespace vx
 
 namespace vx::client {
@@ -59,7 +63,9 @@ class UiRenderer {
   void rect(Rect ref, Color c);
   void image(const Image& img, Color tint);
   void radial(Rect px, Rect uv, Color c, Mode mode, float amount);
-  void text(const std::string& content, float size, bool bold, int align, Rect ref, Color c);
+  // A text's glyphs, laid out again only when the text or its box changes.
+  void text(const Text& t);
+  void forget_unseen_texts(std::size_t seen);
   void thumbstick(const Thumbstick& stick);
   // In reference units; `inner` 0 fills the disc.
   void disc(Vec2 centre, float radius, float inner, Color c);
@@ -67,13 +73,25 @@ class UiRenderer {
 
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, font_tex_ = 0, sprite_tex_ = 0;
+  std::size_t vertex_capacity_ = 0;  // of vbo_, in vertices
   GLint u_screen_ = -1, u_mode_ = -1;
   const FontAtlas* font_ = nullptr;
   const SpriteAtlas* sprites_ = nullptr;
   LayoutFit fit_;
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
-  std::vector<GlyphQuad> glyphs_;
+  struct LaidText {
+    std::string content;
+    float size = 0, scale = 0;
+    bool bold = false;
+    int align = 0;
+    Rect box;
+    std::vector<GlyphQuad> glyphs;
+    std::uint64_t seen = 0;  // the frame it was last drawn in
+  };
+  std::unordered_map<const Text*, LaidText> laid_;
+  std::uint64_t frame_ = 0;
+  std::vector<const TouchControls*> overlays_;
   std::set<std::string> unknown_sprites_;
 };
 

@@ -9,18 +9,16 @@
 #include <iostream>
 
 #include "app/client/font_atlas.hpp"
-#include "app/client/render_quality.hpp"
-#include "app/client/render_target.hpp"
-#include "app/client/scene_collector.hpp"
-#include "app/client/scene_renderer.hpp"
+#include "app/client/game_view.hpp"
 #include "app/client/script_player.hpp"
-#include "app/client/sprite_atlas.hpp"
 #include "app/client/ui_renderer.hpp"
 #include "app/desktop/address_opener.hpp"
 #include "app/desktop/audio_device.hpp"
 #include "app/desktop/autopilot_handover.hpp"
+#include "app/desktop/bench_report.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
+#include "app/desktop/sprite_cache.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
@@ -31,16 +29,13 @@
 #include "platform/memory_store.hpp"
 #include "platform/utf8_text.hpp"
 #include "platform/world.hpp"
+#include "scenes/entrance_controller.hpp"
 
 namespace vx::desktop {
 
 struct DesktopApp::Parts {
-  client::FontAtlas font;
-  std::unique_ptr<client::SpriteAtlas> sprites;
   Window window;
-  client::SceneRenderer scene;
-  client::UiRenderer ui;
-  client::RenderTarget target;
+  client::GameView view;  // goes before the window, whose context it uses
   AudioDevice audio;
   AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
@@ -49,14 +44,12 @@ struct DesktopApp::Parts {
   std::unique_ptr<bench::BattleLoad> bench;
   std::unique_ptr<client::ScriptPlayer> script;
   std::unique_ptr<autopilot::Autopilot> pilot;  // until a person takes over
-  client::SceneFrame frame;
-  int width = 0, height = 0;  // of the drawable, this frame
+  int width = 0, height = 0;                    // of the drawable, this frame
   bool running = true;
   bool screenshot_wanted = false;  // F12 this frame: saved once it is drawn
   // The fullscreen choice of the settings panel last followed: the window
   // changes only when the choice does, so F11 and --fullscreen still hold.
   bool fullscreen_choice = false;
-  int msaa = -1;  // the samples in use; changes wait for an expensive reset
 };
 
 namespace {
@@ -71,7 +64,14 @@ int fail(const std::string& message) {
 
 }  // namespace
 
-DesktopApp::DesktopApp(Options options) : options_(std::move(options)), parts_(new Parts) {}
+DesktopApp::DesktopApp(Options options)
+    : options_(std::move(options)),
+      parts_(new Parts),
+      report_(std::make_unique<BenchReport>(BenchReport::Clock::now())) {}
+
+void DesktopApp::count_allocations_with(AllocationCounter all, AllocationCounter drivers) {
+  report_->count_allocations_with(all, drivers);
+}
 
 DesktopApp::~DesktopApp() {
   // The world goes before the window, whose context the renderers use.
@@ -89,8 +89,6 @@ int DesktopApp::run() {
   const bool fixed = options_.fixed_step();
   using Clock = std::chrono::steady_clock;
   auto previous = Clock::now();
-  auto started = previous;
-  double step_seconds = 0, collect_seconds = 0, draw_seconds = 0;
   // A benchmark counts its frames from the moment the battle is full.
   int counted = 0;
   bool counting = !p.bench;
@@ -101,13 +99,12 @@ int DesktopApp::run() {
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
         counting = true;
-        started = Clock::now();
+        report_->start_counting(options_.bench_frames);
       }
     }
     auto now = Clock::now();
-    double dt =
-        fixed ? kFixedFrame
-              : std::min(kLongestFrame, std::chrono::duration<double>(now - previous).count());
+    const double wall = std::chrono::duration<double>(now - previous).count();
+    double dt = fixed ? kFixedFrame : std::min(kLongestFrame, wall);
     previous = now;
     // A script's commands run around the frame, as in the simulator; once it
     // is over the frame is drawn without a step and the program ends.
@@ -116,8 +113,14 @@ int DesktopApp::run() {
       p.script->before_frame();
       script_over = p.script->finished();
     }
+    // The watcher of the quality level measures how fast frames really draw:
+    // in play and in a benchmark by the wall clock; a script or a run of
+    // frames stays a pure function of its input.
+    const bool wall_clock = !fixed || p.bench;
+    const bool in_menu = p.world->scene_name() == kApplicationScene;
+    const int level = p.world->quality().level();
     if (p.pilot) p.pilot->before_frame();
-    if (!script_over) p.world->step(dt);
+    if (!script_over) p.world->step(dt, wall_clock ? wall : dt);
     if (p.script && !script_over) {
       p.script->after_frame();
       script_over = p.script->finished();
@@ -126,9 +129,9 @@ int DesktopApp::run() {
     p.audio.sync(*p.world);
     p.opener.reap();
     auto stepped = Clock::now();
-    client::collect_scene(*p.world, p.frame);
+    p.view.collect(*p.world);
     auto collected = Clock::now();
-    draw();
+    p.view.draw(*p.world, p.width, p.height);
 
     if (counting) ++counted;
     const bool last = (last_frame > 0 && counted >= last_frame) || script_over;
@@ -155,11 +158,16 @@ int DesktopApp::run() {
     }
     p.window.swap();
     if (last) p.running = false;
-    if (counting) {
-      step_seconds += std::chrono::duration<double>(stepped - now).count();
-      collect_seconds += std::chrono::duration<double>(collected - stepped).count();
-      draw_seconds += std::chrono::duration<double>(Clock::now() - collected).count();
-    }
+    const auto shown = Clock::now();
+    // The frame that built the application scene is the menu's first.
+    report_->frame_shown(!in_menu && p.world->scene_name() == kApplicationScene,
+                         std::chrono::duration<double>(shown - now).count());
+    if (counting && p.bench)
+      report_->add_frame(std::chrono::duration<double>(stepped - now).count(),
+                         std::chrono::duration<double>(collected - stepped).count(),
+                         std::chrono::duration<double>(shown - collected).count(),
+                         std::chrono::duration<double>(shown - now).count(),
+                         p.world->quality().level() != level);
   }
 
   int exit_code = 0;
@@ -168,17 +176,20 @@ int DesktopApp::run() {
     exit_code = p.script->finish(why);
     if (!why.empty()) std::cerr << "vantorix: " << printable_text(why) << "\n";
   }
-  if (options_.bench_frames > 0) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    const double frames = options_.bench_frames;
-    std::printf(
-        "bench: %d frames in %.2f s = %.1f fps at %dx%d, quality level %d, %s\n"
-        "bench: per frame %.2f ms game step, %.2f ms scene walk, %.2f ms drawing; "
-        "%d Drovaks on the field at the end, %zu meshes drawn\n",
-        options_.bench_frames, seconds, frames / seconds, p.width, p.height,
-        p.world->quality().level(), p.window.renderer_name().c_str(), 1000 * step_seconds / frames,
-        1000 * collect_seconds / frames, 1000 * draw_seconds / frames, p.bench->drovaks(),
-        p.frame.items.size());
+  if (p.bench) {
+    BenchReport::Scene scene;
+    scene.width = p.width;
+    scene.height = p.height;
+    scene.target_width = p.view.target().width();
+    scene.target_height = p.view.target().height();
+    scene.samples = p.view.target().samples();
+    scene.level = p.world->quality().level();
+    scene.renderer = p.window.renderer_name();
+    scene.drovaks = p.bench->drovaks();
+    scene.meshes = p.view.frame().items.size();
+    scene.triangles = p.view.scene().triangles_drawn();
+    scene.draw_calls = p.view.scene().draw_calls();
+    report_->print(stdout, scene);
   }
   return exit_code;
 }
@@ -197,19 +208,15 @@ bool DesktopApp::start(std::string& error) {
     error = "not starting: " + options_.store + " (--store) is another program's database";
     return false;
   }
-  if (!p.font.load(client::FontAtlas::default_directory(), error)) return false;
-  p.sprites = std::make_unique<client::SpriteAtlas>();
   WindowConfig config;
   config.width = options_.width;
   config.height = options_.height;
   config.fullscreen = options_.fullscreen;
   config.vsync = options_.bench_frames == 0;
   if (!p.window.open(config, error)) return false;
-  if (!p.scene.init(p.window.es(), error) || !p.ui.init(p.window.es(), p.font, *p.sprites, error) ||
-      !p.target.init(p.window.es(), error)) {
-    error = "the renderer's shaders do not build on this OpenGL: " + error;
+  if (!p.view.init(p.window.es(), client::FontAtlas::default_directory(),
+                   load_sprite_atlas(data_directory()), error))
     return false;
-  }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   p.audio.open();
 
@@ -234,6 +241,7 @@ bool DesktopApp::start(std::string& error) {
         [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
   start_application(*p.world, *p.store);
+  p.view.prepare_levels(p.world->quality());
   if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())
     p.pilot = std::make_unique<autopilot::Autopilot>(
@@ -283,28 +291,6 @@ void DesktopApp::act(FrontAction action) {
     case FrontAction::none:
       break;
   }
-}
-
-void DesktopApp::draw() {
-  Parts& p = *parts_;
-  QualitySettings& levels = p.world->quality();
-  client::RenderQuality q = client::render_quality(levels.current());
-  // Anti-aliasing changes only when the level asks for costly changes at
-  // once; otherwise the samples in use stay.
-  if (p.msaa < 0 || levels.expensive_pending()) {
-    p.msaa = q.msaa_samples;
-    levels.clear_expensive_pending();
-  }
-  q.msaa_samples = p.msaa;
-  p.scene.set_segments(q.segments);
-  // The 3D views at the level's scale, then the UI at the window's size.
-  p.target.prepare(p.width, p.height, q);
-  p.target.bind();
-  client::LayoutFit fit = client::LayoutFit::fit(p.target.width(), p.target.height());
-  p.scene.draw(p.frame, p.target.width(), p.target.height(),
-               {fit.x, fit.y, kReferenceWidth * fit.scale, kReferenceHeight * fit.scale});
-  p.target.present();
-  p.ui.draw(*p.world, p.width, p.height);
 }
 
 void DesktopApp::save_screenshot() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/bench_report.hpp"
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/options.hpp"
 
@@ -18,6 +19,10 @@ class DesktopApp {
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // A benchmark then reports the heap allocations of its frames: every one
+  // counted by `all`, the OpenGL driver's among them by `drivers`.
+  void count_allocations_with(AllocationCounter all, AllocationCounter drivers);
 
   // Runs until the window closes (or the frames, script or benchmark end);
   // the process's exit code: 0, or 1 with the reason printed.
@@ -32,12 +37,12 @@ class DesktopApp {
   void follow_fullscreen_choice();
   // What a front-end key asks of the window, from the keyboard or a script.
   void act(FrontAction action);
-  void draw();
   void save_screenshot();
 
   Options options_;
   int script_exit_ = 0;  // the exit code of a script that cannot be played
   std::unique_ptr<Parts> parts_;
+  std::unique_ptr<BenchReport> report_;
 };
 
 }  // namespace vx::desktop

@@ -48,7 +48,7 @@ bool WebApp::start() {
   }
   emscripten_webgl_make_context_current(context);
   std::string error;
-  if (!view_.init(true, kFontDirectory, error)) {
+  if (!view_.init(true, kFontDirectory, std::make_unique<client::SpriteAtlas>(), error)) {
     show_failure("The game cannot start: " + error);
     return false;
   }
@@ -72,6 +72,7 @@ void WebApp::begin_game() {
     if (n >= 0 && n <= 3 && !level->empty()) world_->quality().fix_level(n);
   }
   start_application(*world_, *store_);
+  view_.prepare_levels(world_->quality());
   // `?autopilot` (or `?autopilot=soak`) lets the game's own player play a
   // demo, until a key, click or touch hands the controls back.
   if (std::optional<std::string> mode = page_option("autopilot")) {
@@ -124,6 +125,7 @@ void WebApp::frame() {
   audio_.sync(*world_);
   vibration_.follow(world_->settings());
   if (const std::string notice = store_->take_notice(); !notice.empty()) show_notice(notice);
+  view_.collect(*world_);
   view_.draw(*world_, width_, height_);
 }
 

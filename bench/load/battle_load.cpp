@@ -27,7 +27,11 @@ constexpr int kPowerUpEveryFrames = 240;
 }  // namespace
 
 int BattleLoad::drovaks() const {
-  return static_cast<int>(world_.find_all_with_tag("Enemy").size());
+  // Counted in place: the load itself must not allocate in a frame.
+  int n = 0;
+  for (const Object* o : world_.objects())
+    if (o->active_in_hierarchy() && o->tag == "Enemy") ++n;
+  return n;
 }
 
 void BattleLoad::before_frame(int frame) {

@@ -158,6 +158,26 @@ TEST_F(AutoQualityTest, WhileTheGameIsPausedRealFrameTimeIsMeasured) {
   EXPECT_EQ(world.quality().level(), 1);
 }
 
+// A benchmark steps game time by 1/60 s a frame however long its frames
+// take to draw: the watcher goes by the wall clock there, not by game time.
+TEST_F(AutoQualityTest, FramesThatStepFixedGameTimeAreMeasuredByTheWallClock) {
+  world.quality().set_level(2, false);
+  auto& q = make(45, 58);
+  // The initial wait is game time: 5 s of 1/60 s frames.
+  for (int i = 0; i < 301; ++i) world.step(1.0 / 60, 0.25);
+  ASSERT_TRUE(q.OK_To_Start_Counting);
+  ASSERT_TRUE(lines.empty());
+  for (int i = 0; i < 8; ++i) world.step(1.0 / 60, 0.25);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Current FPS = 4");
+  EXPECT_EQ(world.quality().level(), 1);
+}
+
+TEST(QualityLadderTest, TheEngineStartsAtTheLowestLevel) {
+  World world{1};
+  EXPECT_EQ(world.quality().level(), 0);
+}
+
 TEST(LowestQualityAtStartTest, SetsDetailLimitsAndStartsLowest) {
   World world{1};
   world.create("Q").add<Lowest_Quality_At_Start>();

@@ -67,7 +67,9 @@ TEST(DesktopMeshes, TessellationFollowsTheQualityLevel) {
     levels.set_level(level, true);
     client::RenderQuality q = client::render_quality(levels.current());
     EXPECT_EQ(q.resolution_scale, levels.current().resolution_scale);
-    EXPECT_EQ(q.msaa_samples, levels.current().antialiasing);
+    const int aa = levels.current().antialiasing;
+    EXPECT_EQ(q.msaa_samples, aa >= 2 ? aa : 0);
+    EXPECT_EQ(q.smooth_edges, aa == 1);
     std::size_t triangles = client::build_mesh(Mesh::sphere, q.segments).indices.size();
     EXPECT_GE(triangles, previous) << "level " << level;
     previous = triangles;
