@@ -14,28 +14,7 @@
 namespace vx::desktop::testing {
 namespace {
 
-class DesktopLevels : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    gl_ = new OffscreenGl;
-    if (!gl_->open(320, 180)) {
-      open_error_ = gl_->error;
-      delete gl_;
-      gl_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete gl_;
-    gl_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(gl_, nullptr) << "no offscreen OpenGL: " << open_error_; }
-
-  static OffscreenGl* gl_;
-  static std::string open_error_;
-};
-
-OffscreenGl* DesktopLevels::gl_ = nullptr;
-std::string DesktopLevels::open_error_;
+class DesktopLevels : public OffscreenGlSuite<320, 180> {};
 
 std::array<std::uint8_t, 4> pixel_at_origin() {
   std::array<std::uint8_t, 4> px{};

@@ -20,22 +20,8 @@ struct Projected {
   float x = 0, y = 0;
 };
 
-class DesktopRender : public ::testing::Test {
+class DesktopRender : public OffscreenGlSuite<960, 540> {
  protected:
-  static void SetUpTestSuite() {
-    gl_ = new OffscreenGl;
-    if (!gl_->open(960, 540)) {
-      open_error_ = gl_->error;
-      delete gl_;
-      gl_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete gl_;
-    gl_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(gl_, nullptr) << "no offscreen OpenGL: " << open_error_; }
-
   Object& camera(Vec3 at, Vec3 euler, Color background = {0.45f, 0.6f, 0.75f, 1}) {
     Object& cam = world.create("Camera");
     cam.local_position = at;
@@ -74,15 +60,10 @@ class DesktopRender : public ::testing::Test {
     return img;
   }
 
-  static OffscreenGl* gl_;
-  static std::string open_error_;
   World world{1};
   Vec3 cam_at_;
   Quat cam_rot_;
 };
-
-OffscreenGl* DesktopRender::gl_ = nullptr;
-std::string DesktopRender::open_error_;
 
 TEST_F(DesktopRender, EightTroopersStandApartByTheirColours) {
   camera({0, 1.4f, -7.5f}, {4, 0, 0});

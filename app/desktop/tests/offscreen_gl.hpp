@@ -2,9 +2,12 @@
 // A window on SDL's offscreen driver with the renderers ready, for tests
 // that draw a scene and look at the pixels.
 
-#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/client/font_atlas.hpp"
 #include "app/client/scene_collector.hpp"
@@ -52,10 +55,37 @@ struct OffscreenGl {
   }
 };
 
+// A window of `Width` x `Height` shared by a whole suite: a context costs
+// more than most of its tests. Each test stops at once, saying why, when
+// there is none.
+template <int Width, int Height>
+class OffscreenGlSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gl_ = new OffscreenGl;
+    if (!gl_->open(Width, Height)) {
+      open_error_ = gl_->error;
+      delete gl_;
+      gl_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete gl_;
+    gl_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(gl_, nullptr) << "no offscreen OpenGL: " << open_error_; }
+
+  static inline OffscreenGl* gl_ = nullptr;
+  static inline std::string open_error_;
+};
+
+// Where a test keeps a picture for a person to look at; beside the test
+// when the output folder cannot be made.
 inline std::string output_path(const std::string& name) {
-  std::string dir = VX_TEST_OUTPUT_DIR;
-  std::string cmd = "mkdir -p '" + dir + "'";
-  if (std::system(cmd.c_str()) != 0) return name;
+  const std::string dir = VX_TEST_OUTPUT_DIR;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return name;
   return dir + "/" + name;
 }
 
