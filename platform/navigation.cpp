@@ -20,6 +20,14 @@ constexpr int kDiagonal = 14;
 constexpr float kDisplacedCells = 1.0f;
 // Scenery this high above the ground's top (or lower) does not block it.
 constexpr float kHeadroom = 2.0f;
+// Two agents nearer than this stand on one point: they part along a
+// direction of their own instead of the line between them.
+constexpr float kSamePoint = 1e-4f;
+// Turn between the parting directions of successive agents (the golden
+// angle), so that a heap of agents on one point fans out all round it.
+constexpr float kPartingTurn = 2.3999632f;
+// Passes over a crowd in one step at most.
+constexpr int kPartingPasses = 3;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -65,6 +73,17 @@ struct Navigation::Impl {
   std::vector<Vec3> points;
   std::vector<const Collider*> scenery;
 
+  // Keeping agents apart, kept between steps: the agents that take part,
+  // where each stands, their order along x, and how far each is to be moved.
+  std::vector<NavAgent*> crowd;
+  struct Spot {
+    float x, z, radius;
+    std::uint32_t index;  // in crowd
+  };
+  std::vector<Spot> spots;
+  std::vector<std::uint32_t> by_x;
+  std::vector<Vec3> parting;
+
   int count() const { return nx * nz; }
   bool open_cell(int x, int z) const {
     return x >= 0 && z >= 0 && x < nx && z < nz &&
@@ -92,6 +111,17 @@ struct Navigation::Impl {
   // a path exists; `reaches` tells whether it ends at `to` itself.
   bool plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& reaches);
   void walk(NavAgent& agent, float dt);
+  // Whether the agent's destination is in clear sight of where the last leg
+  // of its path begins (where it stands, when on that leg).
+  bool last_leg_clear(const NavAgent& agent, Vec3 position) const;
+  // Moves apart, across the ground, every two agents of `crowd` nearer than
+  // their radii, each by half the overlap (a walking one by all of it when
+  // the other is stopped); a move that would end on a
+  // blocked cell is kept to the axis that stays open, or not made.
+  void keep_apart();
+  // One pass of it; whether any two overlapped.
+  bool part_crowd();
+  void move_aside(NavAgent& agent, Vec3 offset);
 };
 
 int Navigation::Impl::nearest_open(int c) const {
@@ -229,8 +259,14 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& re
     return true;
   }
   int own = cell_of(from);
-  int start = nearest_open(own);
   int wanted = cell_of(to);
+  // Nothing in the way: straight there, with no search.
+  if (open_point(from) && open_point(to) && line_clear(from, to)) {
+    out.push_back({to.x, from.y, to.z});
+    reaches = true;
+    return true;
+  }
+  int start = nearest_open(own);
   int goal = nearest_open(wanted);
   if (start < 0 || goal < 0) return false;
   bool reached = search_cells(start, goal);
@@ -255,6 +291,13 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& re
   return true;
 }
 
+bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) const {
+  if (agent.path_.empty()) return false;
+  const std::size_t last = agent.path_.size() - 1;
+  const Vec3 from = agent.path_next_ >= last ? position : agent.path_[last - 1];
+  return open_point(agent.destination_) && line_clear(from, agent.destination_);
+}
+
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
   Vec3 position = o.position();
@@ -268,7 +311,15 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   if (agent.has_destination_) {
     std::int64_t wanted = baked ? cell_of(agent.destination_) : 0;
     bool displaced = flat(position - agent.last_position_).length() > kDisplacedCells * cell;
-    if (wanted != agent.planned_cell_ || agent.planned_bake_ != bake_generation || displaced) {
+    const bool replan = agent.planned_bake_ != bake_generation || displaced;
+    if (!replan && wanted != agent.planned_cell_ && agent.reaches_destination_ &&
+        last_leg_clear(agent, position)) {
+      // The destination moved to another cell still in clear sight of where
+      // the last leg begins: the path holds with its end moved, no search.
+      agent.path_.back() = {agent.destination_.x, position.y, agent.destination_.z};
+      agent.path_next_ = std::min(agent.path_next_, agent.path_.size() - 1);
+      agent.planned_cell_ = wanted;
+    } else if (wanted != agent.planned_cell_ || replan) {
       plan(position, agent.destination_, agent.path_, agent.reaches_destination_);
       agent.path_next_ = 0;
       agent.planned_cell_ = wanted;
@@ -303,11 +354,115 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.last_position_ = p;
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
-  float heading = portable::atan2(moved.x, moved.z) * kRadToDeg;
-  float turn = wrap_degrees(heading - o.euler_angles().y + 180.0f) - 180.0f;
+  // The turn from the heading across the ground to the way it walks.
+  const Vec3 ahead = o.forward();
+  float turn;
+  if (ahead.x * ahead.x + ahead.z * ahead.z > 1e-6f) {
+    turn = portable::atan2(ahead.z * moved.x - ahead.x * moved.z,
+                           ahead.x * moved.x + ahead.z * moved.z) *
+           kRadToDeg;
+  } else {  // facing straight up or down: turn by the heading it keeps
+    const float heading = portable::atan2(moved.x, moved.z) * kRadToDeg;
+    turn = wrap_degrees(heading - o.euler_angles().y + 180.0f) - 180.0f;
+  }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
   o.set_rotation(Quat::yaw(turn) * o.rotation());
+}
+
+void Navigation::Impl::keep_apart() {
+  // One pass parts each pair, but in a crowd pressing on one point a pair
+  // parted may be pushed together again by its other neighbours: a few
+  // passes, while any pair still overlaps.
+  for (int pass = 0; pass < kPartingPasses; ++pass)
+    if (!part_crowd()) return;
+}
+
+bool Navigation::Impl::part_crowd() {
+  const std::size_t n = crowd.size();
+  if (n < 2) return false;
+  // Sweep along x: in order of x, an agent can only be near those that
+  // follow it within the widest reach. The order is kept from step to step,
+  // so sorting it again is nearly free; ties keep the order of registration
+  // (the crowd's own order), so the pairs are met in the same order on every
+  // run.
+  spots.resize(n);
+  float widest = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3 p = crowd[i]->object().position();
+    spots[i] = {p.x, p.z, crowd[i]->radius, static_cast<std::uint32_t>(i)};
+    widest = std::max(widest, crowd[i]->radius);
+  }
+  if (by_x.size() != n) {
+    by_x.resize(n);
+    for (std::size_t i = 0; i < n; ++i) by_x[i] = static_cast<std::uint32_t>(i);
+  }
+  auto before = [this](std::uint32_t a, std::uint32_t b) {
+    return spots[a].x < spots[b].x || (spots[a].x == spots[b].x && a < b);
+  };
+  // Insertion sort: agents move little between steps, and it needs no room.
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::uint32_t moving = by_x[k];
+    std::size_t l = k;
+    for (; l > 0 && before(moving, by_x[l - 1]); --l) by_x[l] = by_x[l - 1];
+    by_x[l] = moving;
+  }
+  parting.assign(n, Vec3{});
+  bool overlapped = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const Spot& a = spots[by_x[k]];
+    for (std::size_t l = k + 1; l < n; ++l) {
+      const Spot& b = spots[by_x[l]];
+      if (b.x - a.x >= a.radius + widest) break;
+      const float apart = a.radius + b.radius;
+      const float dx = a.x - b.x, dz = a.z - b.z;
+      const float square = dx * dx + dz * dz;
+      if (square >= apart * apart) continue;
+      overlapped = true;
+      const float d = std::sqrt(square);
+      // The pair in the order of the crowd, so that its parting direction
+      // does not depend on which of the two lies further along x.
+      const Spot& first = a.index < b.index ? a : b;
+      const Spot& second = a.index < b.index ? b : a;
+      Vec3 away;
+      if (d < kSamePoint) {
+        const float angle = kPartingTurn * static_cast<float>(second.index);
+        away = {portable::sin(angle), 0, portable::cos(angle)};
+      } else {
+        away = Vec3{first.x - second.x, 0, first.z - second.z} / d;
+      }
+      // A walking agent makes way for a stopped one, which keeps its place:
+      // a crowd behind does not shove the front row on.
+      const bool first_stopped = crowd[first.index]->is_stopped;
+      const bool second_stopped = crowd[second.index]->is_stopped;
+      const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
+      const Vec3 overlap = away * (apart - d);
+      parting[first.index] += overlap * share;
+      parting[second.index] -= overlap * (1.0f - share);
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (parting[i].x != 0 || parting[i].z != 0) move_aside(*crowd[i], parting[i]);
+  return overlapped;
+}
+
+void Navigation::Impl::move_aside(NavAgent& agent, Vec3 offset) {
+  Object& o = agent.object();
+  const Vec3 p = o.position();
+  Vec3 to = p + offset;
+  if (baked && !open_point(to)) {
+    const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
+    if (open_point(along_x)) {
+      to = along_x;
+    } else if (open_point(along_z)) {
+      to = along_z;
+    } else {
+      return;
+    }
+  }
+  o.set_position(to);
+  // Moved by the crowd, not by something else: no cause to plan again.
+  agent.last_position_ = to;
 }
 
 // --- NavAgent -------------------------------------------------------------------
@@ -395,14 +550,18 @@ void Navigation::remove(NavAgent& a) {
 }
 
 void Navigation::step(float dt) {
-  for (NavAgent* a : impl_->agents) {
+  Impl& m = *impl_;
+  m.crowd.clear();
+  for (NavAgent* a : m.agents) {
     const Object& o = a->object();
     if (!a->enabled || o.destroy_pending() || !o.active_in_hierarchy()) {
       a->velocity_ = {};
       continue;
     }
-    impl_->walk(*a, dt);
+    m.walk(*a, dt);
+    if (a->radius > 0) m.crowd.push_back(a);
   }
+  m.keep_apart();
 }
 
 }  // namespace vx

@@ -18,7 +18,12 @@ class World;
 // `stopping_distance` of it. It turns the object's heading toward where it
 // walks at `angular_speed`. It moves the transform itself: a Body on the
 // same object should be kinematic, or the physics step would push it back.
-// A disabled agent, or one on an inactive object, does nothing.
+// Agents keep `radius` apart from one another across the ground: where two
+// stand closer, both are moved apart (never onto a blocked cell; a walking
+// agent makes all the way for a stopped one), so that a crowd closing in on
+// one point spreads round it instead of merging.
+// A disabled agent, or one on an inactive object, does nothing and is not
+// kept apart from.
 class NavAgent : public Component {
  public:
   float speed = 3.5f;
@@ -64,7 +69,8 @@ class NavAgent : public Component {
 // static solid scenery (grown by the agents' radius); paths are found by A*
 // over the eight neighbours of a cell, never cutting a blocked corner, and
 // straightened where the grid shows a clear line. An agent or destination
-// on a blocked cell uses the nearest open cell; an unreachable destination
+// on a blocked cell uses the nearest open cell; a destination in clear sight
+// is walked to straight, with no search; an unreachable destination
 // is replaced by the reachable cell nearest to it.
 class Navigation {
  public:
@@ -87,7 +93,8 @@ class Navigation {
   // cell at all).
   bool find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
 
-  // Moves every enabled agent on an active object by dt; called after the
+  // Moves every enabled agent on an active object by dt, then moves apart
+  // the agents that stand closer than their radii; called after the
   // per-frame hooks.
   void step(float dt);
 

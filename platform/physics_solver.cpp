@@ -145,7 +145,12 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   kinematic_grid.finish();
   update_scenery_grid();
 
-  moving_grid.clear(parts.size());
+  // Every body's parts where they end this step, the kinematic ones as
+  // they stand now: what the contact search looks among.
+  body_grid.clear(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].body >= 0 && fixed(parts[i]))
+      body_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     if (!body_active[i] || bodies[i]->kinematic) continue;
     auto body = static_cast<std::int32_t>(i);
@@ -166,9 +171,9 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       push_out_of_fixed(body);
     }
     for (std::uint32_t k = body_first[i]; k < body_first[i + 1]; ++k)
-      moving_grid.insert(body_parts[k], parts[body_parts[k]].shape.bounds);
+      body_grid.insert(body_parts[k], parts[body_parts[k]].shape.bounds);
   }
-  moving_grid.finish();
+  body_grid.finish();
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {
@@ -250,8 +255,7 @@ void PhysicsWorld::Impl::find_contacts() {
     auto take = [&](std::uint32_t j) {
       if (j > i) candidates.push_back(j);
     };
-    kinematic_grid.query(reach, take);
-    moving_grid.query(reach, take);
+    body_grid.query(reach, take);
     std::sort(candidates.begin(), candidates.end());
     for (std::uint32_t j : candidates) {
       const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));

@@ -87,7 +87,7 @@ struct PhysicsWorld::Impl {
   // Each collider slot's part in this step (or kNoPart).
   std::vector<std::uint32_t> part_of_slot;
   static constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
-  physics::Grid moving_grid;  // the other bodies, where they ended this step
+  physics::Grid body_grid;  // every body's parts, where they ended this step
   std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current, sorted;
   std::vector<std::uint32_t> contact_starts;

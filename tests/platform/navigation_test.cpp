@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,106 @@ TEST_F(NavigationTest, SameSetUpGivesTheSamePositions) {
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
   // They got there (within their stopping distance plus a cell).
   EXPECT_LT(distance(first.back(), Vec3{15 + 3 * std::sin(5.5f), 0, 10}), 1.5f);
+}
+
+// Twelve agents closing in from all round on one point, as Drovaks close in
+// on the trooper: they end spread round it, no two nearer than their radii,
+// none on a blocked cell, and still close to it.
+TEST_F(NavigationTest, ACrowdClosingOnOnePointSpreadsRoundIt) {
+  const Vec3 centre{5, 0, 10};
+  std::vector<NavAgent*> crowd;
+  for (int i = 0; i < 12; ++i) {
+    const float a = static_cast<float>(i) * 0.5236f;
+    crowd.push_back(&agent(centre + Vec3{4 * std::sin(a), 0, 4 * std::cos(a)}, 2));
+    crowd.back()->set_destination(centre);
+  }
+  run(60 * 5);
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    const Vec3 p = crowd[i]->object().position();
+    EXPECT_TRUE(world.navigation().walkable(p)) << i;
+    EXPECT_LT(distance(p, centre), 2.0f) << i;
+    for (std::size_t j = i + 1; j < crowd.size(); ++j)
+      EXPECT_GE(distance(p, crowd[j]->object().position()), 0.8f - 0.05f) << i << " " << j;
+  }
+}
+
+struct PartingCase {
+  const char* name;
+  bool first_stopped, second_stopped;
+  float first_moves, second_moves;  // how far each ends from where it began
+};
+
+void PrintTo(const PartingCase& c, std::ostream* os) { *os << c.name; }
+
+class NavigationPartingTest : public NavigationTest,
+                              public ::testing::WithParamInterface<PartingCase> {};
+
+// Two agents put on one point part at once to their radii apart; a walking
+// one makes all the way for a stopped one.
+TEST_P(NavigationPartingTest, AgentsOnOnePointPartByTheirRadii) {
+  const PartingCase& c = GetParam();
+  const Vec3 at{5, 0, 10};
+  NavAgent& first = agent(at);
+  NavAgent& second = agent(at);
+  for (NavAgent* a : {&first, &second}) a->set_destination(at);
+  if (c.first_stopped) first.stop();
+  if (c.second_stopped) second.stop();
+  run(1);
+  const Vec3 p = first.object().position(), q = second.object().position();
+  EXPECT_NEAR(distance(p, q), 0.8f, 1e-4f);
+  EXPECT_NEAR(distance(p, at), c.first_moves, 1e-4f);
+  EXPECT_NEAR(distance(q, at), c.second_moves, 1e-4f);
+  EXPECT_EQ(p.y, at.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavigationPartingTest,
+                         ::testing::Values(PartingCase{"BothStopped", true, true, 0.4f, 0.4f},
+                                           PartingCase{"BothWalking", false, false, 0.4f, 0.4f},
+                                           PartingCase{"FirstStopped", true, false, 0, 0.8f},
+                                           PartingCase{"SecondStopped", false, true, 0.8f, 0}),
+                         [](const ::testing::TestParamInfo<PartingCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+// An agent against the wall is not pushed onto its blocked cells: it may
+// edge up to them, and the other one makes the rest of the way.
+TEST_F(NavigationTest, KeepingApartNeverPushesOntoABlockedCell) {
+  // Open up to x = 9, blocked from there to the wall.
+  NavAgent& by_wall = agent({8.95f, 0, 5});
+  NavAgent& other = agent({8.65f, 0, 5});
+  by_wall.stop();
+  other.stop();
+  run(60);
+  const Vec3 p = by_wall.object().position(), q = other.object().position();
+  EXPECT_TRUE(world.navigation().walkable(p));
+  EXPECT_TRUE(world.navigation().walkable(q));
+  EXPECT_GE(p.x, 8.95f);
+  EXPECT_LT(p.x, 9.0f);
+  EXPECT_GE(distance(p, q), 0.8f - 1e-3f);
+}
+
+TEST_F(NavigationTest, DisabledAgentsAreNotKeptApartFrom) {
+  NavAgent& fallen = agent({5, 0, 10});
+  NavAgent& walker = agent({5, 0, 10.3f});
+  fallen.enabled = false;
+  walker.stop();
+  run(10);
+  EXPECT_EQ(fallen.object().position(), (Vec3{5, 0, 10}));
+  EXPECT_EQ(walker.object().position(), (Vec3{5, 0, 10.3f}));
+}
+
+// A destination that moves on every frame, first in clear sight and then
+// behind the wall: the agent keeps to open cells all the way and gets there
+// round the wall's end.
+TEST_F(NavigationTest, FollowsADestinationThatMovesBehindTheWall) {
+  NavAgent& a = agent({5, 0, 5}, 3);
+  for (int f = 0; f < 60 * 12; ++f) {
+    const float t = std::min(1.0f, static_cast<float>(f) / (60 * 3));
+    a.set_destination({8 + 5 * t, 0, 5});
+    run(1);
+    ASSERT_TRUE(world.navigation().walkable(a.object().position())) << f;
+  }
+  EXPECT_LT(distance(a.object().position(), Vec3{13, 0, 5}), 0.05f);
 }
 
 TEST(NavigationUnbaked, AgentsWalkStraightBeforeABake) {
