@@ -74,14 +74,18 @@ struct Navigation::Impl {
   std::vector<const Collider*> scenery;
 
   // Keeping agents apart, kept between steps: the agents that take part,
-  // where each stands, their order along x, and how far each is to be moved.
+  // where each stands, their order along x, the pairs that overlap, and how
+  // far each agent is to be moved.
   std::vector<NavAgent*> crowd;
   struct Spot {
     float x, z, radius;
-    std::uint32_t index;  // in crowd
+  };
+  struct Pair {
+    std::uint32_t first, second;  // in crowd, the lower first
   };
   std::vector<Spot> spots;
   std::vector<std::uint32_t> by_x;
+  std::vector<Pair> overlapping;
   std::vector<Vec3> parting;
 
   int count() const { return nx * nz; }
@@ -119,8 +123,8 @@ struct Navigation::Impl {
   // the other is stopped); a move that would end on a
   // blocked cell is kept to the axis that stays open, or not made.
   void keep_apart();
-  // One pass of it; whether any two overlapped.
-  bool part_crowd();
+  // One pass over the overlapping pairs; whether any still overlapped.
+  bool part_overlapping();
   void move_aside(NavAgent& agent, Vec3 offset);
 };
 
@@ -371,26 +375,18 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
 }
 
 void Navigation::Impl::keep_apart() {
-  // One pass parts each pair, but in a crowd pressing on one point a pair
-  // parted may be pushed together again by its other neighbours: a few
-  // passes, while any pair still overlaps.
-  for (int pass = 0; pass < kPartingPasses; ++pass)
-    if (!part_crowd()) return;
-}
-
-bool Navigation::Impl::part_crowd() {
   const std::size_t n = crowd.size();
-  if (n < 2) return false;
-  // Sweep along x: in order of x, an agent can only be near those that
-  // follow it within the widest reach. The order is kept from step to step,
-  // so sorting it again is nearly free; ties keep the order of registration
-  // (the crowd's own order), so the pairs are met in the same order on every
+  if (n < 2) return;
+  // Sweep along x for the pairs that overlap: in order of x, an agent can
+  // only be near those that follow it within the widest reach. The order is
+  // kept from step to step, so sorting it again is nearly free; ties keep
+  // the order of the crowd, so the pairs are met in the same order on every
   // run.
   spots.resize(n);
   float widest = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3 p = crowd[i]->object().position();
-    spots[i] = {p.x, p.z, crowd[i]->radius, static_cast<std::uint32_t>(i)};
+    spots[i] = {p.x, p.z, crowd[i]->radius};
     widest = std::max(widest, crowd[i]->radius);
   }
   if (by_x.size() != n) {
@@ -407,8 +403,7 @@ bool Navigation::Impl::part_crowd() {
     for (; l > 0 && before(moving, by_x[l - 1]); --l) by_x[l] = by_x[l - 1];
     by_x[l] = moving;
   }
-  parting.assign(n, Vec3{});
-  bool overlapped = false;
+  overlapping.clear();
   for (std::size_t k = 0; k < n; ++k) {
     const Spot& a = spots[by_x[k]];
     for (std::size_t l = k + 1; l < n; ++l) {
@@ -416,33 +411,54 @@ bool Navigation::Impl::part_crowd() {
       if (b.x - a.x >= a.radius + widest) break;
       const float apart = a.radius + b.radius;
       const float dx = a.x - b.x, dz = a.z - b.z;
-      const float square = dx * dx + dz * dz;
-      if (square >= apart * apart) continue;
-      overlapped = true;
-      const float d = std::sqrt(square);
+      if (dx * dx + dz * dz >= apart * apart) continue;
       // The pair in the order of the crowd, so that its parting direction
       // does not depend on which of the two lies further along x.
-      const Spot& first = a.index < b.index ? a : b;
-      const Spot& second = a.index < b.index ? b : a;
-      Vec3 away;
-      if (d < kSamePoint) {
-        const float angle = kPartingTurn * static_cast<float>(second.index);
-        away = {portable::sin(angle), 0, portable::cos(angle)};
-      } else {
-        away = Vec3{first.x - second.x, 0, first.z - second.z} / d;
-      }
-      // A walking agent makes way for a stopped one, which keeps its place:
-      // a crowd behind does not shove the front row on.
-      const bool first_stopped = crowd[first.index]->is_stopped;
-      const bool second_stopped = crowd[second.index]->is_stopped;
-      const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
-      const Vec3 overlap = away * (apart - d);
-      parting[first.index] += overlap * share;
-      parting[second.index] -= overlap * (1.0f - share);
+      overlapping.push_back({std::min(by_x[k], by_x[l]), std::max(by_x[k], by_x[l])});
     }
   }
-  for (std::size_t i = 0; i < n; ++i)
-    if (parting[i].x != 0 || parting[i].z != 0) move_aside(*crowd[i], parting[i]);
+  // One pass parts each pair, but in a crowd pressing on one point a pair
+  // parted may be pushed together again by its other neighbours: a few
+  // passes over the pairs found, while any still overlaps.
+  for (int pass = 0; pass < kPartingPasses; ++pass)
+    if (!part_overlapping()) return;
+}
+
+bool Navigation::Impl::part_overlapping() {
+  parting.assign(crowd.size(), Vec3{});
+  bool overlapped = false;
+  for (const Pair& pair : overlapping) {
+    const Spot& first = spots[pair.first];
+    const Spot& second = spots[pair.second];
+    const float apart = first.radius + second.radius;
+    const float dx = first.x - second.x, dz = first.z - second.z;
+    const float square = dx * dx + dz * dz;
+    if (square >= apart * apart) continue;
+    overlapped = true;
+    const float d = std::sqrt(square);
+    Vec3 away;
+    if (d < kSamePoint) {
+      const float angle = kPartingTurn * static_cast<float>(pair.second);
+      away = {portable::sin(angle), 0, portable::cos(angle)};
+    } else {
+      away = Vec3{dx, 0, dz} / d;
+    }
+    // A walking agent makes way for a stopped one, which keeps its place:
+    // a crowd behind does not shove the front row on.
+    const bool first_stopped = crowd[pair.first]->is_stopped;
+    const bool second_stopped = crowd[pair.second]->is_stopped;
+    const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
+    const Vec3 overlap = away * (apart - d);
+    parting[pair.first] += overlap * share;
+    parting[pair.second] -= overlap * (1.0f - share);
+  }
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    if (parting[i].x == 0 && parting[i].z == 0) continue;
+    move_aside(*crowd[i], parting[i]);
+    const Vec3 p = crowd[i]->object().position();
+    spots[i].x = p.x;
+    spots[i].z = p.z;
+  }
   return overlapped;
 }
 
