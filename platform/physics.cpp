@@ -121,6 +121,7 @@ void PhysicsWorld::step(float dt) {
   m.gather();
   m.move_bodies(dt);
   m.find_contacts();
+  m.place_bodies();
   m.collect_begun();
   m.dispatch();
 }

@@ -68,6 +68,7 @@ void PhysicsWorld::Impl::gather() {
   body_active.assign(body_count, 0);
   body_pushed.assign(body_count, 0);
   body_move.assign(body_count, Vec3{});
+  body_travel.assign(body_count, Vec3{});
   for (std::size_t i = 0; i < body_count; ++i) {
     const Object& o = bodies[i]->object();
     body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
@@ -112,8 +113,7 @@ void PhysicsWorld::Impl::gather() {
 
 void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
   auto b = static_cast<std::size_t>(body);
-  Object& o = bodies[b]->object();
-  o.set_position(o.position() + offset);
+  body_travel[b] += offset;
   for (std::uint32_t k = body_first[b]; k < body_first[b + 1]; ++k) {
     WorldShape& w = parts[body_parts[k]].shape;
     w.a += offset;
@@ -280,6 +280,15 @@ void PhysicsWorld::Impl::find_contacts() {
   // A body separated from another may now lean into a wall.
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
+}
+
+void PhysicsWorld::Impl::place_bodies() {
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const Vec3 travel = body_travel[i];
+    if (travel.x == 0 && travel.y == 0 && travel.z == 0) continue;
+    Object& o = bodies[i]->object();
+    o.set_position(o.position() + travel);
+  }
 }
 
 void PhysicsWorld::Impl::keep_room_for_contacts() {

@@ -69,6 +69,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint8_t> body_active;
   std::vector<std::uint8_t> body_pushed;
   std::vector<Vec3> body_move;
+  // How far each body has moved in this step: its parts' shapes follow at
+  // once, its object once at the end (writing a transform costs more than
+  // adding to a shape, and a body may move in many small pieces).
+  std::vector<Vec3> body_travel;
   // Parts of each body, in registration order: body_parts[body_first[b] ..
   // body_first[b + 1]).
   std::vector<std::uint32_t> body_first;
@@ -110,8 +114,11 @@ struct PhysicsWorld::Impl {
   // the transform of its object changed.
   const physics::WorldShape& shape_of(std::size_t slot);
   void gather();
-  // Moves the body's object and the shapes of its parts along.
+  // Moves the shapes of the body's parts along, and its object at the end
+  // of the step.
   void translate_body(std::int32_t body, Vec3 offset);
+  // Moves each body's object by how far the step moved its shapes.
+  void place_bodies();
   void move_bodies(float dt);
   void push_out_of_fixed(std::int32_t body);
   void find_contacts();
