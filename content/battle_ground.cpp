@@ -106,6 +106,40 @@ void scenery(Object& parent) {
   for (const Block& b : blocks) block(group, b);
 }
 
+// Invisible bounds over the field: the outer walls carried on upward and a
+// roof. A Drovak aims up at a trooper who stands or jumps higher than it,
+// and nothing but a contact ends a Drovak bullet: one that flew over the
+// walls would stay in flight for good, out of its pool. Not scenery: no
+// mesh, nothing to fade, nothing for the navigation to keep clear of. The
+// roof is wider than the field so that the contact search holds it apart
+// from the cells, as it does every piece too large for them.
+void bounds(Object& parent) {
+  constexpr float kWallTop = 3;
+  constexpr float kRoofAt = 20;
+  struct Piece {
+    const char* name;
+    Vec3 centre, size;
+  };
+  const Piece pieces[] = {
+      {"BoundSouth", {20, 0, -0.5f}, {42, kRoofAt - kWallTop, 1}},
+      {"BoundNorth", {20, 0, 40.5f}, {42, kRoofAt - kWallTop, 1}},
+      {"BoundWest", {-0.5f, 0, 20}, {1, kRoofAt - kWallTop, 42}},
+      {"BoundEast", {40.5f, 0, 20}, {1, kRoofAt - kWallTop, 42}},
+      {"Roof", {20, 0, 20}, {120, 1, 120}},
+  };
+  Object& group = parent.world().create("Bounds", &parent);
+  for (const Piece& piece : pieces) {
+    Object& o = parent.world().create(piece.name, &group);
+    o.tag = "Bounds";
+    const bool roof = piece.size.y == 1;
+    o.local_position = {piece.centre.x, roof ? kRoofAt + 0.5f : kWallTop + piece.size.y / 2,
+                        piece.centre.z};
+    auto& box = o.add<Collider>();
+    box.shape = Collider::Shape::box;
+    box.size = piece.size;
+  }
+}
+
 // Spawn points face the middle of their quadrant.
 void spawn_points(Object& parent, GameController& controller) {
   struct Point {
@@ -136,6 +170,7 @@ void spawn_points(Object& parent, GameController& controller) {
 void build_battle_ground(Object& parent, GameController& controller) {
   ground(parent);
   scenery(parent);
+  bounds(parent);
   spawn_points(parent, controller);
   controller.enemies1 = drovak_templates(1);
   controller.enemies2 = drovak_templates(2);

@@ -8,6 +8,7 @@
 
 #include "battle/game_controller.hpp"
 #include "content/battle_ground.hpp"
+#include "content/projectiles.hpp"
 #include "enemies/destroy_by_contact2.hpp"
 #include "enemies/destroy_by_contact3.hpp"
 #include "enemies/destroy_by_time2.hpp"
@@ -128,6 +129,33 @@ TEST_F(DrovakContentTest, SceneryIsStaticSolidAndTallPiecesFade) {
     if (c->size.y > 2.9f) ++walls;
   }
   EXPECT_EQ(walls, 4);  // the field is closed all round
+}
+
+// Nothing but a contact ends a Drovak bullet, so every bullet fired on the
+// field must meet something: level, aimed up at a jumping trooper, or
+// straight up, from the middle of a quadrant and from beside the walls. One
+// bullet flies at a time: two bullets that meet end each other.
+TEST_F(DrovakContentTest, EveryDrovakBulletFiredOnTheFieldEndsSomewhere) {
+  ground();
+  const Prefab bullet = marine_bullet_template();
+  const Vec3 muzzles[] = {{15, 1.1f, 24}, {1.5f, 1.1f, 38.5f}};
+  const float pitches[] = {0, 6, 30, 89};
+  const float yaws[] = {0, 100, 200, 315};
+  for (const Vec3& at : muzzles)
+    for (float pitch : pitches)
+      for (float yaw : yaws) {
+        Object& shot = world.instantiate(bullet, at, Quat::euler(-pitch, yaw, 0));
+        shot.get<Body>()->velocity = shot.forward() * 5;
+        // Corner to corner at 5 units a second, or up to the top, is well
+        // within this.
+        for (int frame = 0; frame < 60 * 20 && shot.active_self(); ++frame) step();
+        EXPECT_FALSE(shot.active_self())
+            << "fired from " << at.x << ", " << at.z << " at pitch " << pitch << ", yaw " << yaw
+            << ": still flying at " << shot.position().x << ", " << shot.position().y << ", "
+            << shot.position().z;
+        world.destroy(shot);
+        step();
+      }
 }
 
 TEST_F(DrovakContentTest, ProjectilesCarryTheirContactBehaviours) {
