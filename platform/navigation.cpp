@@ -411,7 +411,9 @@ void Navigation::Impl::keep_apart() {
       if (b.x - a.x >= a.radius + widest) break;
       const float apart = a.radius + b.radius;
       const float dx = a.x - b.x, dz = a.z - b.z;
-      if (dx * dx + dz * dz >= apart * apart) continue;
+      // Written so that an agent at no number (a hand-edited store can put
+      // one there) overlaps nobody.
+      if (!(dx * dx + dz * dz < apart * apart)) continue;
       // The pair in the order of the crowd, so that its parting direction
       // does not depend on which of the two lies further along x.
       overlapping.push_back({std::min(by_x[k], by_x[l]), std::max(by_x[k], by_x[l])});
@@ -433,7 +435,7 @@ bool Navigation::Impl::part_overlapping() {
     const float apart = first.radius + second.radius;
     const float dx = first.x - second.x, dz = first.z - second.z;
     const float square = dx * dx + dz * dz;
-    if (square >= apart * apart) continue;
+    if (!(square < apart * apart)) continue;
     overlapped = true;
     const float d = std::sqrt(square);
     Vec3 away;

@@ -362,6 +362,21 @@ TEST_F(NavigationTest, FollowsADestinationThatMovesBehindTheWall) {
   EXPECT_LT(distance(a.object().position(), Vec3{13, 0, 5}), 0.05f);
 }
 
+// A position at no number (as a hand-edited store can give a Drovak) must
+// not spread to the agents beside it.
+TEST(NavigationUnbaked, AnAgentAtNoNumberMovesNobodyElse) {
+  World w;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Object& lost = w.create("Lost");
+  lost.local_position = {nan, 0, 1};
+  lost.add<NavAgent>().stop();
+  Object& near = w.create("Near");
+  near.local_position = {0, 0, 1};
+  near.add<NavAgent>().stop();
+  for (int i = 0; i < 10; ++i) w.step(kFrame);
+  EXPECT_EQ(near.position(), (Vec3{0, 0, 1}));
+}
+
 TEST(NavigationUnbaked, AgentsWalkStraightBeforeABake) {
   World w;
   Object& o = w.create("Drovak");
