@@ -114,26 +114,26 @@ void scenery(Object& parent) {
 // roof is wider than the field so that the contact search holds it apart
 // from the cells, as it does every piece too large for them.
 void bounds(Object& parent) {
-  constexpr float kWallTop = 3;
+  constexpr float kWallTop = 3;  // of the outer walls
   constexpr float kRoofAt = 20;
+  constexpr float kUp = kRoofAt - kWallTop;
+  constexpr float kUpCentre = kWallTop + kUp / 2;
   struct Piece {
     const char* name;
     Vec3 centre, size;
   };
   const Piece pieces[] = {
-      {"BoundSouth", {20, 0, -0.5f}, {42, kRoofAt - kWallTop, 1}},
-      {"BoundNorth", {20, 0, 40.5f}, {42, kRoofAt - kWallTop, 1}},
-      {"BoundWest", {-0.5f, 0, 20}, {1, kRoofAt - kWallTop, 42}},
-      {"BoundEast", {40.5f, 0, 20}, {1, kRoofAt - kWallTop, 42}},
-      {"Roof", {20, 0, 20}, {120, 1, 120}},
+      {"BoundSouth", {20, kUpCentre, -0.5f}, {42, kUp, 1}},
+      {"BoundNorth", {20, kUpCentre, 40.5f}, {42, kUp, 1}},
+      {"BoundWest", {-0.5f, kUpCentre, 20}, {1, kUp, 42}},
+      {"BoundEast", {40.5f, kUpCentre, 20}, {1, kUp, 42}},
+      {"Roof", {20, kRoofAt + 0.5f, 20}, {120, 1, 120}},
   };
   Object& group = parent.world().create("Bounds", &parent);
   for (const Piece& piece : pieces) {
     Object& o = parent.world().create(piece.name, &group);
     o.tag = "Bounds";
-    const bool roof = piece.size.y == 1;
-    o.local_position = {piece.centre.x, roof ? kRoofAt + 0.5f : kWallTop + piece.size.y / 2,
-                        piece.centre.z};
+    o.local_position = piece.centre;
     auto& box = o.add<Collider>();
     box.shape = Collider::Shape::box;
     box.size = piece.size;

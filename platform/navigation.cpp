@@ -120,8 +120,8 @@ struct Navigation::Impl {
   bool last_leg_clear(const NavAgent& agent, Vec3 position) const;
   // Moves apart, across the ground, every two agents of `crowd` nearer than
   // their radii, each by half the overlap (a walking one by all of it when
-  // the other is stopped); a move that would end on a
-  // blocked cell is kept to the axis that stays open, or not made.
+  // the other is stopped); a move that would end on a blocked cell is kept
+  // to the axis that stays open, or not made.
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
