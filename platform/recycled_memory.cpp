@@ -1,5 +1,6 @@
 #include "platform/recycled_memory.hpp"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -17,16 +18,14 @@ namespace {
 
 constexpr std::size_t kClasses = kLargestBlock / kGranule;
 
-// A kept block holds the link to the next kept block of its class in its
-// first bytes.
-struct KeptBlock {
-  KeptBlock* next;
-};
-static_assert(sizeof(KeptBlock) <= kGranule);
-
+// The kept blocks of a class are listed beside them rather than linked
+// through their first bytes: a kept block is poisoned whole under the
+// address sanitizer, and its leak check neither reads poisoned memory nor
+// so sees a block listed only there as still owned.
 struct SizeClass {
-  KeptBlock* first = nullptr;
-  std::size_t kept = 0;
+  void** kept = nullptr;
+  std::size_t count = 0;
+  std::size_t room = 0;
 };
 
 // Plain data with no destructor: objects destroyed while the program ends
@@ -59,22 +58,26 @@ void unpoison(void* block, std::size_t size) {
 #endif
 }
 
+// Makes room in the list for one more kept block; false when the heap has
+// none to give, and the block goes back to it instead.
+bool grow(SizeClass& sc, std::size_t most) {
+  const std::size_t room = std::min(most, sc.room == 0 ? std::size_t{16} : sc.room * 2);
+  auto* kept = static_cast<void**>(::operator new(room * sizeof(void*), std::nothrow));
+  if (kept == nullptr) return false;
+  std::copy(sc.kept, sc.kept + sc.count, kept);
+  ::operator delete(sc.kept);
+  sc.kept = kept;
+  sc.room = room;
+  return true;
+}
+
 }  // namespace
 
 void* allocate(std::size_t size) {
   if (size > kLargestBlock) return ::operator new(size);
   const std::size_t c = class_of(size);
   SizeClass& sc = g_classes[c];
-  void* block;
-  if (sc.first != nullptr) {
-    KeptBlock* kept = sc.first;
-    unpoison(kept, sizeof(KeptBlock));
-    sc.first = kept->next;
-    --sc.kept;
-    block = kept;
-  } else {
-    block = ::operator new(block_size(c));
-  }
+  void* block = sc.count > 0 ? sc.kept[--sc.count] : ::operator new(block_size(c));
   // Only the bytes asked for may be touched: the rest of the block too
   // reports an overflow.
   poison(block, block_size(c));
@@ -90,28 +93,25 @@ void release(void* block, std::size_t size) noexcept {
   }
   const std::size_t c = class_of(size);
   SizeClass& sc = g_classes[c];
-  if (sc.kept >= most_kept(c)) {
+  const std::size_t most = most_kept(c);
+  if (sc.count == most || (sc.count == sc.room && !grow(sc, most))) {
     unpoison(block, block_size(c));
     ::operator delete(block, block_size(c));
     return;
   }
-  unpoison(block, sizeof(KeptBlock));
-  auto* kept = static_cast<KeptBlock*>(block);
-  kept->next = sc.first;
-  sc.first = kept;
-  ++sc.kept;
+  sc.kept[sc.count++] = block;
   poison(block, block_size(c));
 }
 
 std::size_t kept_blocks() {
   std::size_t n = 0;
-  for (const SizeClass& sc : g_classes) n += sc.kept;
+  for (const SizeClass& sc : g_classes) n += sc.count;
   return n;
 }
 
 std::size_t kept_bytes() {
   std::size_t bytes = 0;
-  for (std::size_t c = 0; c < kClasses; ++c) bytes += g_classes[c].kept * block_size(c);
+  for (std::size_t c = 0; c < kClasses; ++c) bytes += g_classes[c].count * block_size(c);
   return bytes;
 }
 
