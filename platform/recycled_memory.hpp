@@ -1,11 +1,11 @@
 #pragma once
 // Memory that the engine keeps for reuse. Scene objects, their components,
 // their lists, their materials and their sequences come and go all battle
-// long (a Drovak enters as a tree of a dozen objects and leaves seven
-// seconds after it falls); their blocks are not handed back to the heap but
-// kept on a free list by size, and the next object of that size takes one.
-// Once a battle has seen its largest crowd, making and removing objects
-// allocates nothing.
+// long (a Drovak enters as a small tree of objects with a dozen components
+// and leaves seven seconds after it falls); their blocks are not handed
+// back to the heap but kept by size, and the next request of that size
+// takes the one freed last. Once a battle has seen its largest crowd,
+// making and removing objects allocates nothing.
 //
 // Blocks are sorted into size classes 16 bytes apart up to kLargestBlock;
 // larger requests, and requests for more than the default alignment, go to
@@ -13,8 +13,8 @@
 // freed blocks; past that a freed block goes back to the heap, so what is
 // kept stays bounded whatever a program does. Under the address sanitizer a
 // kept block is poisoned until it is handed out again, so a read or write
-// through a stale pointer is still reported, and the unused tail of a block
-// stays poisoned too.
+// through a stale pointer is still reported until the block serves again,
+// and the unused tail of a block stays poisoned too.
 //
 // Single-threaded, as the engine is: only the game's thread makes and
 // removes scene objects.
