@@ -88,7 +88,7 @@ void* allocate(std::size_t size) {
 void release(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   if (size > kLargestBlock) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   const std::size_t c = class_of(size);
@@ -96,7 +96,7 @@ void release(void* block, std::size_t size) noexcept {
   const std::size_t most = most_kept(c);
   if (sc.count == most || (sc.count == sc.room && !grow(sc, most))) {
     unpoison(block, block_size(c));
-    ::operator delete(block, block_size(c));
+    ::operator delete(block);
     return;
   }
   sc.kept[sc.count++] = block;

@@ -62,7 +62,7 @@ class Allocator {
   }
   void deallocate(T* p, std::size_t n) noexcept {
     if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
-      ::operator delete (p, n * sizeof(T), std::align_val_t{alignof(T)});
+      ::operator delete (p, std::align_val_t{alignof(T)});
     } else {
       recycled::release(p, n * sizeof(T));
     }
@@ -90,12 +90,13 @@ struct Recycled {
   static void* operator new(std::size_t size) { return recycled::allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { recycled::release(p, size); }
   // Over-aligned classes are rare; they go to the heap as usual, so their
-  // alignment is never lost.
+  // alignment is never lost. Blocks go back through the unsized forms:
+  // clang declares the sized ones only when asked to.
   static void* operator new(std::size_t size, std::align_val_t alignment) {
     return ::operator new(size, alignment);
   }
-  static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept {
-    ::operator delete(p, size, alignment);
+  static void operator delete(void* p, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(p, alignment);
   }
 };
 
