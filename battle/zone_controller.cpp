@@ -1,7 +1,5 @@
 #include "battle/zone_controller.hpp"
 
-#include <vector>
-
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
 #include "platform/object.hpp"
@@ -16,6 +14,19 @@ constexpr double kCloseSoundDelay = 4.5;
 constexpr double kCloseDelay = 5;
 constexpr double kCarryDelay = 0.7;
 constexpr double kReopenDelay = 5;
+
+// Whether a taking part collider of `o` or of its descendants touches the
+// volume. Walked by recursion, as this runs every fixed step while a body
+// stands where it was put down, and a list would be allocated each time.
+bool touches_volume(const Object& o, const Collider& volume) {
+  for (const auto& component : o.components())
+    if (auto* c = dynamic_cast<const Collider*>(component.get());
+        c != nullptr && c->participating() && c->touches(volume))
+      return true;
+  for (const Object* child : o.children())
+    if (touches_volume(*child, volume)) return true;
+  return false;
+}
 
 // A zone's trigger volume: the capsule collider on its object.
 Collider* capsule_of(const Object* zone) {
@@ -104,18 +115,7 @@ Collider* ZoneController::paired_volume() const { return capsule_of(TransportZon
 
 bool ZoneController::holds(const Object& body) const {
   const Collider* volume = capsule_of(&object());
-  if (volume == nullptr) return false;
-  std::vector<const Object*> stack{&body};
-  while (!stack.empty()) {
-    const Object* o = stack.back();
-    stack.pop_back();
-    for (const auto& component : o->components())
-      if (auto* c = dynamic_cast<const Collider*>(component.get());
-          c != nullptr && c->participating() && c->touches(*volume))
-        return true;
-    for (const Object* child : o->children()) stack.push_back(child);
-  }
-  return false;
+  return volume != nullptr && touches_volume(body, *volume);
 }
 
 }  // namespace vx

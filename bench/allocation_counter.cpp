@@ -41,6 +41,8 @@ namespace {
 
 std::atomic<long long> g_allocations{0};
 std::atomic<long long> g_driver_allocations{0};
+std::atomic<long long> g_bytes{0};
+std::atomic<long long> g_frees{0};
 
 // The code of the program and of the libraries it started with, recorded
 // before main; anything outside was loaded later by dlopen.
@@ -76,8 +78,9 @@ bool loaded_at_run_time(const void* by) {
   return true;
 }
 
-void count(const void* by) {
+void count(const void* by, std::size_t bytes) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_bytes.fetch_add(static_cast<long long>(bytes), std::memory_order_relaxed);
   if (loaded_at_run_time(by)) g_driver_allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -85,23 +88,28 @@ void count(const void* by) {
 // function itself, so it is always inlined into it.
 [[gnu::always_inline]] inline const void* caller() { return __builtin_return_address(0); }
 
+void release(void* p) {
+  if (p != nullptr) g_frees.fetch_add(1, std::memory_order_relaxed);
+  __libc_free(p);
+}
+
 bool is_power_of_two(std::size_t v) { return v != 0 && (v & (v - 1)) == 0; }
 
 std::size_t page_size() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
 void* aligned(const void* by, std::size_t alignment, std::size_t size) {
-  count(by);
+  count(by, size);
   return __libc_memalign(alignment, size);
 }
 
 void* new_or_throw(const void* by, std::size_t size) {
-  count(by);
+  count(by, size);
   if (void* p = __libc_malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 
 void* aligned_new_or_throw(const void* by, std::size_t size, std::align_val_t alignment) {
-  count(by);
+  count(by, size);
   if (void* p = __libc_memalign(static_cast<std::size_t>(alignment), size == 0 ? 1 : size))
     return p;
   throw std::bad_alloc();
@@ -114,17 +122,17 @@ void* aligned_new_or_throw(const void* by, std::size_t size, std::align_val_t al
 extern "C" {
 
 void* malloc(std::size_t size) {
-  count(caller());
+  count(caller(), size);
   return __libc_malloc(size);
 }
 
 void* calloc(std::size_t n, std::size_t size) {
-  count(caller());
+  count(caller(), n * size);
   return __libc_calloc(n, size);
 }
 
 void* realloc(void* p, std::size_t size) {
-  count(caller());
+  count(caller(), size);
   return __libc_realloc(p, size);
 }
 
@@ -133,11 +141,11 @@ void* reallocarray(void* p, std::size_t n, std::size_t size) {
     errno = ENOMEM;
     return nullptr;
   }
-  count(caller());
+  count(caller(), n * size);
   return __libc_realloc(p, n * size);
 }
 
-void free(void* p) { __libc_free(p); }
+void free(void* p) { release(p); }
 
 void* memalign(std::size_t alignment, std::size_t size) {
   return aligned(caller(), alignment, size);
@@ -169,11 +177,11 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 void* operator new(std::size_t size) { return new_or_throw(caller(), size); }
 void* operator new[](std::size_t size) { return new_or_throw(caller(), size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  count(caller());
+  count(caller(), size);
   return __libc_malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  count(caller());
+  count(caller(), size);
   return __libc_malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
@@ -189,20 +197,18 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   return aligned(caller(), static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
 }
 
-void operator delete(void* p) noexcept { __libc_free(p); }
-void operator delete[](void* p) noexcept { __libc_free(p); }
-void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { __libc_free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  __libc_free(p);
-}
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
 
 namespace vx::bench {
 
@@ -211,5 +217,9 @@ long long allocations_so_far() { return g_allocations.load(std::memory_order_rel
 long long driver_allocations_so_far() {
   return g_driver_allocations.load(std::memory_order_relaxed);
 }
+
+long long allocated_bytes_so_far() { return g_bytes.load(std::memory_order_relaxed); }
+
+long long frees_so_far() { return g_frees.load(std::memory_order_relaxed); }
 
 }  // namespace vx::bench

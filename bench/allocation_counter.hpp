@@ -10,5 +10,10 @@ long long allocations_so_far();
 // the other system back ends opened by name), not by the program or the
 // libraries it was linked with.
 long long driver_allocations_so_far();
+// The bytes asked for by every allocation of the process (a reallocation
+// counts its new size).
+long long allocated_bytes_so_far();
+// Blocks handed back to the heap (every free and delete of a block).
+long long frees_so_far();
 
 }  // namespace vx::bench

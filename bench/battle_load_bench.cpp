@@ -1,8 +1,10 @@
 // The game step of the battle the desktop's frame-rate benchmark plays
 // (`vantorix --bench-frames`), headless: the same load, without drawing, so
-// that the game's share of the desktop figure can be followed on its own.
+// that the game's share of the desktop figure can be followed on its own,
+// with the allocations of its frames.
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.hpp"
 #include "bench/load/battle_load.hpp"
 #include "content/application.hpp"
 #include "platform/memory_store.hpp"
@@ -34,10 +36,14 @@ void BM_DesktopBattleLoadFrame(benchmark::State& state) {
     state.SkipWithError("the battle load did not fill the field");
     return;
   }
+  const long long allocations = allocations_so_far();
   for (auto _ : state) {
     load.before_frame(frame++);
     world.step(kFrame);
   }
+  // Drovaks fall and enter all through these frames.
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations_so_far() - allocations) / kMeasuredFrames;
   state.counters["drovaks"] = load.drovaks();
   reset_the_variables();
 }

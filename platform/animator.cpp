@@ -5,10 +5,17 @@
 
 namespace vx {
 
+void Animator::set_bool(std::string_view name, bool value) {
+  auto it = bools_.find(name);
+  if (it == bools_.end()) it = bools_.emplace(std::string(name), false).first;
+  it->second = value;
+}
+
 void Animator::set_trigger(std::string_view name) {
-  std::string key(name);
-  ++trigger_counts_[key];
-  last_trigger_ = key;
+  auto it = trigger_counts_.find(name);
+  if (it == trigger_counts_.end()) it = trigger_counts_.emplace(std::string(name), 0).first;
+  ++it->second;
+  last_trigger_.assign(name.data(), name.size());
   last_trigger_time_ = world().time().time;
 }
 

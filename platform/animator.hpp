@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/component.hpp"
+#include "platform/recycled_memory.hpp"
 
 namespace vx {
 
@@ -14,7 +15,7 @@ class Animator : public Component {
  public:
   float speed = 1;
 
-  void set_bool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+  void set_bool(std::string_view name, bool value);
   bool get_bool(std::string_view name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -29,8 +30,12 @@ class Animator : public Component {
   double last_trigger_time() const { return last_trigger_time_; }
 
  private:
-  std::map<std::string, bool, std::less<>> bools_;
-  std::map<std::string, int, std::less<>> trigger_counts_;
+  // Parameters come and go with their Drovak: their entries are recycled.
+  template <class V>
+  using Parameters =
+      std::map<std::string, V, std::less<>, recycled::Allocator<std::pair<const std::string, V>>>;
+  Parameters<bool> bools_;
+  Parameters<int> trigger_counts_;
   std::string last_trigger_;
   double last_trigger_time_ = 0;
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/component.hpp"
+#include "platform/recycled_memory.hpp"
 #include "platform/sequence.hpp"
 
 namespace vx {
@@ -104,7 +105,7 @@ class Behaviour : public Component {
   bool awakened_ = false;
   bool started_ = false;
   bool registered_ = false;
-  std::vector<Running> sequences_;
+  recycled::Vector<Running> sequences_;
 };
 
 // The first behaviour on `object` whose class is named `class_name`, or null.

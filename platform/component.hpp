@@ -1,13 +1,17 @@
 #pragma once
 // A component is a piece of a scene object: a behaviour, a collider, an audio
-// source, a widget. It lives exactly as long as its object.
+// source, a widget. It lives exactly as long as its object, in a recycled
+// block (the size its class needs reaches the delete through the virtual
+// destructor).
+
+#include "platform/recycled_memory.hpp"
 
 namespace vx {
 
 class Object;
 class World;
 
-class Component {
+class Component : public recycled::Recycled {
  public:
   Component() = default;
   Component(const Component&) = delete;

@@ -2,6 +2,8 @@
 // A scene object: name, tag, its own active flag, a place in the tree of
 // objects, a transform (local position, rotation, scale) and components.
 // It is active in the hierarchy when it and all its parents are active.
+// Objects, like their components and lists, live in recycled blocks, so
+// copies made and removed all battle long allocate nothing once warm.
 
 #include <cstdint>
 #include <memory>
@@ -13,13 +15,14 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/recycled_memory.hpp"
 #include "platform/ref.hpp"
 
 namespace vx {
 
 class Behaviour;
 
-class Object {
+class Object : public recycled::Recycled {
  public:
   Object(World& world, ObjectId id, std::string name);
   Object(const Object&) = delete;
@@ -43,7 +46,7 @@ class Object {
 
   // Tree.
   Object* parent() const { return parent_; }
-  const std::vector<Object*>& children() const { return children_; }
+  const recycled::Vector<Object*>& children() const { return children_; }
   // Keeps the local pose unless keep_world is set.
   void set_parent(Object* parent, bool keep_world = false);
   // The first descendant with this name, depth first, inactive ones included.
@@ -104,7 +107,7 @@ class Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const recycled::Vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
   friend class World;
@@ -117,8 +120,8 @@ class Object {
   std::uint32_t activations_ = 0;
   bool destroy_pending_ = false;
   Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  recycled::Vector<Object*> children_;
+  recycled::Vector<std::unique_ptr<Component>> components_;
 
   // World values derived from the local ones are kept until a local value
   // of this object or an ancestor changes. The local values are public

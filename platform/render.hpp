@@ -11,6 +11,7 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/recycled_memory.hpp"
 #include "platform/ref.hpp"
 #include "platform/ui.hpp"
 
@@ -44,7 +45,8 @@ class MeshRenderer : public Component {
   Vec3 offset{};       // local
   Vec3 size{1, 1, 1};  // local extents
   // Shared, so that one material (a cloak) can act on several renderers.
-  std::shared_ptr<Material> material = std::make_shared<Material>();
+  // Each renderer starts with one of its own, made in a recycled block.
+  std::shared_ptr<Material> material = recycled::make_shared<Material>();
   // Objects named by the designers as scenery can be faded by the camera.
   bool fadeable = false;
   float fade = 1;  // 1 opaque; the scenery fader lowers it

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/coro.hpp"
+#include "platform/recycled_memory.hpp"
 
 namespace vx {
 
@@ -18,7 +19,9 @@ class Behaviour;
 
 class Sequence {
  public:
-  struct promise_type {
+  // A sequence's frame (its locals and where it waits) lives in a recycled
+  // block: behaviours start sequences as their objects come and go.
+  struct promise_type : recycled::Recycled {
     Behaviour* owner = nullptr;
     std::uint64_t sequence_id = 0;
 

@@ -105,12 +105,20 @@ Object& World::instantiate(const Prefab& prefab, Vec3 position, Quat rotation, O
 void World::end_build() {
   if (--building_depth_ > 0) return;
   // Creation hooks run once the whole copy exists, in the order the
-  // behaviours were added; hooks may make further copies.
-  std::vector<Behaviour*> batch;
+  // behaviours were added; hooks may make further copies, whose batches
+  // are taken one level deeper. Every level keeps its room, so making a
+  // copy allocates nothing here once warm.
+  if (awakening_depth_ == awaken_batches_.size()) awaken_batches_.emplace_back();
+  std::vector<Behaviour*>& batch = awaken_batches_[awakening_depth_];
+  batch.clear();
   batch.swap(to_awaken_);
-  for (Behaviour* b : batch)
+  ++awakening_depth_;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    Behaviour* b = batch[i];
     if (!b->awakened_ && !b->object().destroy_pending() && b->object().active_in_hierarchy())
       awaken(*b);
+  }
+  --awakening_depth_;
 }
 
 void World::register_behaviour(Behaviour& behaviour) {

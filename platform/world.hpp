@@ -14,6 +14,7 @@
 // seed a run is a pure function of its input.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -206,6 +207,11 @@ class World {
   std::vector<Object*> order_;
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> to_awaken_;
+  // The batches of creation hooks being run, one per copy made by a hook
+  // of the copy before (a deque, so a deeper level never moves the ones
+  // whose hooks are running).
+  std::deque<std::vector<Behaviour*>> awaken_batches_;
+  std::size_t awakening_depth_ = 0;
   std::vector<Object*> pending_destroy_;
   std::vector<SceneryFader*> faders_;  // in the order they joined
   std::vector<MeshRenderer*> renderers_;

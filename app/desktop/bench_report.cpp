@@ -26,7 +26,12 @@ void BenchReport::start_counting(int frames) {
   planned_ = frames;
   started_ = Clock::now();
   allocations_at_start_ = allocations_at_half_ = allocations();
+  step_allocations_ = step_allocations_at_half_ = 0;
 }
+
+void BenchReport::game_step_begins() { step_began_ = allocations().all; }
+
+void BenchReport::game_step_ends() { step_allocations_ += allocations().all - step_began_; }
 
 void BenchReport::add_frame(double step, double collect, double draw, double whole,
                             bool level_changed) {
@@ -41,7 +46,10 @@ void BenchReport::add_frame(double step, double collect, double draw, double who
   worst_ = std::max(worst_, whole);
   if (whole > 2.0 / 60) ++slow_frames_;
   // The second half shows the steady frame, once every pool has grown.
-  if (frames_ == planned_ / 2) allocations_at_half_ = allocations();
+  if (frames_ == planned_ / 2) {
+    allocations_at_half_ = allocations();
+    step_allocations_at_half_ = step_allocations_;
+  }
 }
 
 void BenchReport::print(std::FILE* out, const Scene& s) const {
@@ -79,6 +87,11 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
                  own(allocations_at_half_) / late_frames, frames_ - planned_ / 2,
                  drivers(allocations_at_start_) / frames,
                  drivers(allocations_at_half_) / late_frames);
+    std::fprintf(out,
+                 "bench: of the program's own, %.2f and %.2f a frame in the game step (the "
+                 "load's Drovaks entering included)\n",
+                 static_cast<double>(step_allocations_) / frames,
+                 static_cast<double>(step_allocations_ - step_allocations_at_half_) / late_frames);
   }
 }
 

@@ -33,6 +33,11 @@ class BenchReport {
   // A measured frame: its parts, its whole length on the wall clock, and
   // whether it was the first at a new quality level.
   void add_frame(double step, double collect, double draw, double whole, bool level_changed);
+  // Around the game's part of a measured frame (the load's Drovaks entering
+  // and the world's step), so that its allocations are told apart from
+  // those of the window system, the audio back end and the drawing.
+  void game_step_begins();
+  void game_step_ends();
 
   struct Scene {
     int width = 0, height = 0;  // of the window
@@ -65,6 +70,8 @@ class BenchReport {
   double worst_change_ = 0;  // the longest frame that changed level
   int planned_ = 0;
   Allocations allocations_at_start_, allocations_at_half_;
+  long long step_began_ = 0;
+  long long step_allocations_ = 0, step_allocations_at_half_ = 0;
 };
 
 // The resident memory of this process in MiB, or 0 where it cannot be read.

@@ -95,6 +95,7 @@ int DesktopApp::run() {
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   for (int n = 1; p.running; ++n) {
     handle_events();
+    report_->game_step_begins();
     if (p.bench) {
       p.bench->before_frame(n);
       if (!counting && p.bench->ready()) {
@@ -121,6 +122,7 @@ int DesktopApp::run() {
     const int level = p.world->quality().level();
     if (p.pilot) p.pilot->before_frame();
     if (!script_over) p.world->step(dt, wall_clock ? wall : dt);
+    if (counting) report_->game_step_ends();
     if (p.script && !script_over) {
       p.script->after_frame();
       script_over = p.script->finished();
