@@ -113,7 +113,8 @@ struct Navigation::Impl {
   bool line_clear(Vec3 a, Vec3 b) const;
   // Plans from `from` toward `to`; the corners go to `out`. Returns whether
   // a path exists; `reaches` tells whether it ends at `to` itself.
-  bool plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& reaches);
+  template <class Corners>
+  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches);
   void walk(NavAgent& agent, float dt);
   // Whether the agent's destination is in clear sight of where the last leg
   // of its path begins (where it stands, when on that leg).
@@ -254,7 +255,8 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   return true;
 }
 
-bool Navigation::Impl::plan(Vec3 from, Vec3 to, std::vector<Vec3>& out, bool& reaches) {
+template <class Corners>
+bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches) {
   out.clear();
   reaches = false;
   if (!baked) {

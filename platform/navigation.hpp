@@ -8,6 +8,7 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/recycled_memory.hpp"
 
 namespace vx {
 
@@ -50,7 +51,7 @@ class NavAgent : public Component {
   float remaining_distance() const;
   Vec3 velocity() const { return velocity_; }
   // The corners still ahead, the last one where the agent will stop.
-  const std::vector<Vec3>& path() const { return path_; }
+  const recycled::Vector<Vec3>& path() const { return path_; }
 
  private:
   friend class Navigation;
@@ -60,7 +61,8 @@ class NavAgent : public Component {
   std::int64_t planned_cell_ = -1;    // destination cell the path was planned for
   std::uint32_t planned_bake_ = 0;
   Vec3 last_position_{};
-  std::vector<Vec3> path_;
+  // Recycled room: a Drovak's path comes and goes with it.
+  recycled::Vector<Vec3> path_;
   std::size_t path_next_ = 0;
   Vec3 velocity_{};
 };
