@@ -16,9 +16,7 @@ const Operations& Auto_Quality_FPS::operations() const {
   return ops;
 }
 
-void Auto_Quality_FPS::say(const std::string& line) const {
-  if (ShowDebugLog) log::info(line);
-}
+void Auto_Quality_FPS::say_line(const std::string& line) const { log::info(line); }
 
 void Auto_Quality_FPS::start() {
   // A level the player chose (on the command line or the settings panel) is
@@ -91,28 +89,38 @@ void Auto_Quality_FPS::update() {
     QualitySettings& q = world().quality();
     Current_FPS = static_cast<float>(Current_Frames) / Current_Time;
     Current_Quality = q.level();
-    say("Current FPS = " + format_float(Current_FPS));
+    say([&] { return "Current FPS = " + format_float(Current_FPS); });
     if (Current_FPS < TargetFPS_min) {
       q.decrease(ApplyExpensiveQualityChanges);
       if (q.level() == Current_Quality) {
-        say("Currently in the lowest quality level (" + std::to_string(Current_Quality) + ")");
+        say([&] {
+          return "Currently in the lowest quality level (" + std::to_string(Current_Quality) + ")";
+        });
       } else {
         ItsTimeToSkipFrames_ToLetTheNewQualityApply = true;
-        say("Decreasing Quality Level from (" + std::to_string(Current_Quality) + ") to (" +
-            std::to_string(q.level()) + ")");
+        say([&] {
+          return "Decreasing Quality Level from (" + std::to_string(Current_Quality) + ") to (" +
+                 std::to_string(q.level()) + ")";
+        });
       }
     } else if (Current_FPS > TargetFPS_max) {
       q.increase(ApplyExpensiveQualityChanges);
       if (q.level() == Current_Quality) {
-        say("Currently in the highest quality level (" + std::to_string(Current_Quality) + ")");
+        say([&] {
+          return "Currently in the highest quality level (" + std::to_string(Current_Quality) + ")";
+        });
       } else {
         ItsTimeToSkipFrames_ToLetTheNewQualityApply = true;
-        say("Increasing Quality Level from (" + std::to_string(Current_Quality) + ") to (" +
-            std::to_string(q.level()) + ")");
+        say([&] {
+          return "Increasing Quality Level from (" + std::to_string(Current_Quality) + ") to (" +
+                 std::to_string(q.level()) + ")";
+        });
       }
     } else {
-      say("Between min and max fps: No changes to the current quality level (" +
-          std::to_string(Current_Quality) + ")");
+      say([&] {
+        return "Between min and max fps: No changes to the current quality level (" +
+               std::to_string(Current_Quality) + ")";
+      });
       Currently_CheckEvery = Then_WhenItsStable_CheckEvery;
     }
     SaveCurrentQualitySettings();
@@ -139,14 +147,16 @@ void Auto_Quality_FPS::StayOnTheMostUsedQualitySettings() {
   int best = 0;
   for (std::size_t i = 1; i < counts.size(); ++i)
     if (counts[i] > counts[static_cast<std::size_t>(best)]) best = static_cast<int>(i);
-  say("The most used quality level is (" + std::to_string(best) + ").");
+  say([&] { return "The most used quality level is (" + std::to_string(best) + ")."; });
   QualitySettings& q = world().quality();
   if (best != q.level()) {
-    say("Changing quality level from (" + std::to_string(q.level()) + ") to (" +
-        std::to_string(best) + ").");
+    say([&] {
+      return "Changing quality level from (" + std::to_string(q.level()) + ") to (" +
+             std::to_string(best) + ").";
+    });
     q.set_level(best, ApplyExpensiveQualityChanges);
   } else {
-    say("And that's the current quality level.");
+    say([&] { return "And that's the current quality level."; });
   }
   enabled = false;
 }

@@ -45,7 +45,13 @@ class Auto_Quality_FPS : public Behaviour {
   void watch_again();
 
  private:
-  void say(const std::string& line) const;
+  // Logs the line `make_line` builds, and builds it only when the debug log
+  // is on: with it off, a check of the rate makes no text.
+  template <class MakeLine>
+  void say(MakeLine make_line) const {
+    if (ShowDebugLog) say_line(make_line());
+  }
+  void say_line(const std::string& line) const;
   void begin_watching();
   void stand_down();
 };

@@ -15,6 +15,7 @@
 #include "bench/allocation_counter.hpp"
 #include "enemies/enemy_health.hpp"
 #include "platform/object.hpp"
+#include "quality/auto_quality_fps.hpp"
 #include "state/battle_status.hpp"
 #include "state/the_variables.hpp"
 #include "state/trooper_status.hpp"
@@ -49,6 +50,10 @@ class DrovakAllocations : public test::RealBattle {
     for (const auto* list : {&c.enemies1, &c.enemies2, &c.enemies3, &c.enemies4})
       types.insert(types.end(), list->begin(), list->end());
     ASSERT_FALSE(types.empty());
+    // The frame-rate watcher's debug log writes a line made afresh at every
+    // check: text for a person reading the log, not a frame's work.
+    for (Object* o : world.objects())
+      if (auto* watcher = o->get<Auto_Quality_FPS>()) watcher->ShowDebugLog = false;
   }
   void TearDown() override { reset_the_variables(); }
 
@@ -88,20 +93,25 @@ TEST_F(DrovakAllocations, MakingAndRemovingDrovaksAllocatesNothingOnceWarm) {
   }
 }
 
+// The frames count too: the Drovaks walk in (planning their paths), fall,
+// explode and are removed without an allocation once warm.
 TEST_F(DrovakAllocations, DrovaksThatFallAndAreRemovedInPlayLeaveTheirBlocksForTheNext) {
   for (int round = 0; round < kRounds; ++round) {
     long long spawned = 0;
     std::vector<ObjectRef> made;
     for (Object* d : spawn_each(spawned)) made.emplace_back(d);
+    const long long before_play = bench::allocations_so_far();
     play(30);
     for (const ObjectRef& d : made) {
       EnemyHealth* health = d->get<EnemyHealth>();
       health->TakeDamage(health->currentHealth + 100);
     }
     play(kFramesToBeRemoved);
+    const long long played = bench::allocations_so_far() - before_play;
     for (const ObjectRef& d : made) ASSERT_FALSE(d) << "a fallen Drovak is removed";
     if (round < kWarmRounds) continue;
     EXPECT_EQ(spawned, 0) << "round " << round << ": allocations making " << made.size();
+    EXPECT_EQ(played, 0) << "round " << round << ": allocations in its frames";
   }
 }
 
