@@ -6,25 +6,80 @@
 // gzipped. Build first (cmake --preset web && cmake --build --preset web),
 // and install the test tools (npm ci in tests/web).
 //
-//   node scripts/web-bench.mjs [--seconds S]   (default 720: a whole battle)
+//   node scripts/web-bench.mjs [--seconds S] [--repeat N] [--cases a,b] [--threads] [--audio]
+//                             [--site DIR]...
+//
+// --seconds: each run's length (default 720: a whole battle); --repeat: runs
+// of each case (default 1); --cases: some of adaptive, wide, phone; --site:
+// the folder to serve (default build/web/site). Given twice or more, the
+// sites take turns case by case, so that two builds meet the same machine
+// load: build the other commit into a folder of its own and name both.
+// Chromium inherits this process's cores: `taskset -c 4,5 node ...` measures
+// a two-core machine, and the cores it runs on are printed first.
+// Besides the frame rate each run prints the milliseconds a frame spends in
+// the page's animation-frame callback (the game's own step and GL calls) and
+// the share of the wall clock that is; --threads adds the CPU share of each
+// of Chromium's threads (by process type and thread name) over the run.
+// The game is silent until a first gesture, which the autopilot never makes:
+// --audio starts the sound as a tap would.
 import {gzipSync} from 'node:zlib';
 import {readdir, readFile} from 'node:fs/promises';
-import {join} from 'node:path';
-import {launch, probe, serve, site} from '../tests/web/harness.mjs';
+import {join, resolve} from 'node:path';
+import {launch, phone, probe, serve, site} from '../tests/web/harness.mjs';
 
 const args = process.argv.slice(2);
-const at = args.indexOf('--seconds');
-const seconds = at >= 0 ? Number(args[at + 1]) : 720;
+let seconds = 720, repeat = 1, only = null, threads = false, audio = false;
+const sites = [];
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === '--seconds') seconds = Number(args[++i]);
+  else if (args[i] === '--repeat') repeat = Number(args[++i]);
+  else if (args[i] === '--cases') only = args[++i].split(',');
+  else if (args[i] === '--site') sites.push(resolve(args[++i]));
+  else if (args[i] === '--threads') threads = true;
+  else if (args[i] === '--audio') audio = true;
+  else throw new Error(`unknown option ${args[i]}`);
+}
+if (sites.length === 0) sites.push(site);
 const warmup = Math.min(20, seconds / 4);
+
+const wide = {viewport: {width: 1280, height: 720}};
+const cases = [
+  {name: 'adaptive', title: '1280 x 720, adaptive', options: wide, query: 'autopilot'},
+  {name: 'wide', title: '1280 x 720, level 0', options: wide, query: 'autopilot&quality=0'},
+  {name: 'phone', title: '844 x 390 at pixel ratio 3, level 0', options: phone, query: 'autopilot&quality=0'},
+].filter((c) => !only || only.includes(c.name));
+
+// Times every animation-frame callback of the page: the game's frame is one.
+function timeFrames() {
+  const request = window.requestAnimationFrame.bind(window);
+  const spent = window.vxFrameTime = {ms: 0, calls: 0};
+  window.requestAnimationFrame = (callback) => request((t) => {
+    const start = performance.now();
+    try {
+      callback(t);
+    } finally {
+      spent.ms += performance.now() - start;
+      ++spent.calls;
+    }
+  });
+}
 
 async function run(browser, url, options, query) {
   const context = await browser.newContext(options);
+  await context.addInitScript(timeFrames);
   const page = await context.newPage();
   await page.goto(`${url}?${query}`);
   while ((await probe(page, 'frame')) === undefined) await page.waitForTimeout(100);
+  // The sound starts at a first gesture; this one reaches the page's audio
+  // but not the game's input, so the autopilot keeps the controls.
+  if (audio) await page.evaluate(() => window.dispatchEvent(new PointerEvent('pointerdown')));
   await page.waitForTimeout(warmup * 1000);
+  if (!run.told) console.log(`Chromium runs on cores ${await cores()}`);
+  run.told = true;
   const levels = new Map();
-  const start = {frame: await probe(page, 'frame'), time: Date.now()};
+  const spent = () => page.evaluate(() => ({...window.vxFrameTime}));
+  const cpu = threads ? await threadTimes() : null;
+  const start = {frame: await probe(page, 'frame'), time: Date.now(), spent: await spent()};
   const end = start.time + (seconds - warmup) * 1000;
   while (Date.now() < end) {
     await page.waitForTimeout(1000);
@@ -33,33 +88,119 @@ async function run(browser, url, options, query) {
     if ((await probe(page, 'marinekilled')) >= 100) break;
   }
   const frames = (await probe(page, 'frame')) - start.frame;
-  const fps = frames / ((Date.now() - start.time) / 1000);
+  const wall = (Date.now() - start.time) / 1000;
+  const after = await spent();
+  const used = [];
+  if (threads) {
+    for (const [key, t] of await threadTimes()) {
+      const before = cpu.get(key);
+      const name = t.threads > 1 ? `${key} (${t.threads} threads)` : key;
+      used.push([name, (t.seconds - (before ? before.seconds : 0)) / wall]);
+    }
+    used.sort((a, b) => b[1] - a[1]);
+  }
+  const callbackMs = (after.ms - start.spent.ms) / Math.max(1, after.calls - start.spent.calls);
+  const busy = (after.ms - start.spent.ms) / 1000 / wall;
   const settled = [...levels.entries()].sort((a, b) => b[1] - a[1])[0][0];
   const kills = await probe(page, 'marinekilled');
   await context.close();
-  return {fps, settled, kills};
+  return {fps: frames / wall, callbackMs, busy, settled, kills, used};
 }
 
-const server = await serve();
-const browser = await launch();
-try {
-  const wide = {viewport: {width: 1280, height: 720}};
-  const phone = {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
-  const adaptive = await run(browser, server.url, wide, 'autopilot');
-  console.log(`1280 x 720, adaptive: ${adaptive.fps.toFixed(1)} fps, settled on level ${adaptive.settled} ` +
-              `(${adaptive.kills} Drovaks down)`);
-  const low = await run(browser, server.url, wide, 'autopilot&quality=0');
-  console.log(`1280 x 720, level 0: ${low.fps.toFixed(1)} fps (${low.kills} Drovaks down)`);
-  const small = await run(browser, server.url, phone, 'autopilot&quality=0');
-  console.log(`844 x 390 at pixel ratio 3, level 0: ${small.fps.toFixed(1)} fps (${small.kills} Drovaks down)`);
-  let raw = 0, packed = 0;
-  for (const name of await readdir(site)) {
-    const bytes = await readFile(join(site, name));
-    raw += bytes.length;
-    packed += gzipSync(bytes, {level: 9}).length;
+// The processes started from here, Chromium's among them.
+async function ours() {
+  const parents = new Map();
+  for (const entry of await readdir('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    const text = await readFile(`/proc/${entry}/status`, 'utf8').catch(() => '');
+    const parent = (text.match(/^PPid:\s+(\d+)/m) || [])[1];
+    if (parent) parents.set(Number(entry), Number(parent));
   }
-  console.log(`download: ${(packed / 1024).toFixed(0)} KiB gzipped (${(raw / 1024).toFixed(0)} KiB as served)`);
+  const found = new Set([process.pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (found.has(pid) || !found.has(parent)) continue;
+      found.add(pid);
+      grown = true;
+    }
+  }
+  return found;
+}
+
+// The cores those processes may run on, as Linux lists them, with how many
+// processes have each list.
+async function cores() {
+  const lists = new Map();
+  for (const pid of await ours()) {
+    const text = await readFile(`/proc/${pid}/status`, 'utf8').catch(() => '');
+    const list = (text.match(/^Cpus_allowed_list:\s+(\S+)/m) || [])[1];
+    if (list) lists.set(list, (lists.get(list) || 0) + 1);
+  }
+  return [...lists.entries()].map(([list, n]) => `${list} (${n} processes)`).join(', ');
+}
+
+// CPU time so far of every thread of the processes started from here, by
+// process type (Chromium's --type, or "browser") and thread name, in seconds.
+async function threadTimes() {
+  const tick = 100;  // USER_HZ on Linux
+  const times = new Map();
+  for (const pid of await ours()) {
+    const cmdline = await readFile(`/proc/${pid}/cmdline`, 'utf8').catch(() => '');
+    if (!/chrom/.test(cmdline)) continue;
+    // Chromium rewrites its command line into one line with spaces.
+    const type = (cmdline.match(/--type=([^\s\0]+)/) || [])[1] || 'browser';
+    const tasks = await readdir(`/proc/${pid}/task`).catch(() => []);
+    for (const task of tasks) {
+      const stat = await readFile(`/proc/${pid}/task/${task}/stat`, 'utf8').catch(() => '');
+      const close = stat.lastIndexOf(')');
+      if (close < 0) continue;
+      // Numbered threads of one pool (SwiftShader's workers) count as one.
+      const name = stat.slice(stat.indexOf('(') + 1, close).replace(/<\d+>$|\d+$/, '');
+      const fields = stat.slice(close + 2).split(' ');
+      const key = `${type}/${name}`;
+      const seen = times.get(key) || {seconds: 0, threads: 0};
+      seen.seconds += (Number(fields[11]) + Number(fields[12])) / tick;
+      ++seen.threads;
+      times.set(key, seen);
+    }
+  }
+  return times;
+}
+
+const servers = [];
+const browser = await launch(audio ? ['--autoplay-policy=no-user-gesture-required'] : []);
+try {
+  for (const dir of sites) servers.push(await serve(dir));
+  for (const c of cases) {
+    for (let round = 0; round < repeat; ++round) {
+      for (let s = 0; s < sites.length; ++s) {
+        const r = await run(browser, servers[s].url, c.options, c.query);
+        const from = sites.length > 1 ? `${sites[s]}: ` : '';
+        const level = c.name === 'adaptive' ? `, settled on level ${r.settled}` : '';
+        console.log(`${from}${c.title}: ${r.fps.toFixed(1)} fps${level} (${r.kills} Drovaks down; ` +
+                    `${r.callbackMs.toFixed(1)} ms a frame in the page's callback, ` +
+                    `${(100 * r.busy).toFixed(0)} % of the time)`);
+        const shown = r.used.filter(([, share]) => share >= 0.01);
+        for (const [key, share] of shown) console.log(`  ${(100 * share).toFixed(0).padStart(4)} % ${key}`);
+        if (threads) {
+          const total = r.used.reduce((sum, [, share]) => sum + share, 0);
+          console.log(`  ${(100 * total).toFixed(0).padStart(4)} % in all (a core is 100 %)`);
+        }
+      }
+    }
+  }
+  for (const dir of sites) {
+    let raw = 0, packed = 0;
+    for (const name of await readdir(dir)) {
+      const bytes = await readFile(join(dir, name));
+      raw += bytes.length;
+      packed += gzipSync(bytes, {level: 9}).length;
+    }
+    const from = sites.length > 1 ? `${dir}: ` : '';
+    console.log(`${from}download: ${(packed / 1024).toFixed(0)} KiB gzipped (${(raw / 1024).toFixed(0)} KiB as served)`);
+  }
 } finally {
   await browser.close();
-  server.close();
+  for (const server of servers) server.close();
 }

@@ -25,9 +25,10 @@ void GameView::prepare_levels(const QualitySettings& levels) { scene_.prepare_le
 
 void GameView::collect(World& world) { collect_scene(world, frame_); }
 
-void GameView::draw(World& world, int width, int height) {
+void GameView::draw(World& world, int width, int height, float window_share) {
   QualitySettings& levels = world.quality();
   RenderQuality q = render_quality(levels.current());
+  q.resolution_scale /= window_share;
   // Anti-aliasing changes only when the level asks for costly changes at
   // once; otherwise the samples in use stay.
   if (msaa_ < 0 || levels.expensive_pending()) {

@@ -36,8 +36,10 @@ class GameView {
   // The scene the world holds this frame.
   void collect(World& world);
   // The collected scene and the UI into the default framebuffer of `width`
-  // x `height` pixels.
-  void draw(World& world, int width, int height);
+  // x `height` pixels. `window_share`: the part of the level's resolution
+  // scale the window's size already holds (a browser canvas drawn with fewer
+  // pixels than the screen has); the 3D views scale by the rest.
+  void draw(World& world, int width, int height, float window_share = 1);
   const SceneFrame& frame() const { return frame_; }
   const SceneRenderer& scene() const { return scene_; }
   const RenderTarget& target() const { return target_; }

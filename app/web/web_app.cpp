@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/client/render_quality.hpp"
 #include "app/web/web_page.hpp"
 #include "content/application.hpp"
 #include "platform/log.hpp"
@@ -94,8 +95,24 @@ void WebApp::fit_canvas() {
   emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
   css_w = std::max(1.0, css_w);
   css_h = std::max(1.0, css_h);
-  double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
-  if (css_w * css_h * ratio * ratio > kMaxPixels) ratio = std::sqrt(kMaxPixels / (css_w * css_h));
+  double full = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  if (css_w * css_h * full * full > kMaxPixels) full = std::sqrt(kMaxPixels / (css_w * css_h));
+  // On a dense screen a level below the top draws the whole canvas at its
+  // scale, not only the 3D views: the HUD keeps at least one pixel per CSS
+  // pixel, and the 3D views draw straight into the canvas, without a pass
+  // that scales them up. Every pixel the canvas saves is one the browser's
+  // compositor need not copy, which matters as much on a software rasteriser.
+  const float level_scale =
+      world_ ? client::render_quality(world_->quality().current()).resolution_scale : 1.0f;
+  double ratio = full;
+  canvas_share_ = 1;
+  if (full * level_scale >= 1 && level_scale < 1) {
+    ratio = full * level_scale;
+    canvas_share_ = level_scale;
+  } else if (full > 1 && level_scale < 1) {
+    ratio = 1;
+    canvas_share_ = static_cast<float>(1 / full);
+  }
   const int width = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
   if (width != width_ || height != height_)
@@ -126,7 +143,7 @@ void WebApp::frame() {
   vibration_.follow(world_->settings());
   if (const std::string notice = store_->take_notice(); !notice.empty()) show_notice(notice);
   view_.collect(*world_);
-  view_.draw(*world_, width_, height_);
+  view_.draw(*world_, width_, height_, canvas_share_);
 }
 
 }  // namespace vx::web

@@ -46,6 +46,7 @@ class WebApp {
   double css_w_ = 0, css_h_ = 0;
   int width_ = 0, height_ = 0;
   double pixel_ratio_ = 1;
+  float canvas_share_ = 1;  // how much of the level's 3D scale the canvas's own size holds
 };
 
 }  // namespace vx::web

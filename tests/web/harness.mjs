@@ -1,4 +1,4 @@
-// What the browser tests share: the site served on 127.0.0.1, Chromium from
+// What the browser tests share: the site (or another folder) served on 127.0.0.1, Chromium from
 // the PATH (or $VX_CHROMIUM) with software WebGL, and questions to the
 // running game through the page's read-only probe.
 import {spawn, execFileSync} from 'node:child_process';
@@ -11,8 +11,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const repo = join(here, '..', '..');
 export const site = process.env.VX_SITE || join(repo, 'build', 'web', 'site');
 
-export async function serve() {
-  const server = spawn(process.execPath, [join(repo, 'scripts', 'serve-web.mjs'), site, '--port', '0'],
+export async function serve(dir = site) {
+  const server = spawn(process.execPath, [join(repo, 'scripts', 'serve-web.mjs'), dir, '--port', '0'],
                        {stdio: ['ignore', 'pipe', 'inherit']});
   const [line] = await once(server.stdout, 'data');
   const url = String(line).match(/http:\/\/\S+/)[0];
