@@ -23,6 +23,14 @@ bool GameView::init(bool es, const std::string& font_directory,
 
 void GameView::prepare_levels(const QualitySettings& levels) { scene_.prepare_levels(levels); }
 
+DrawWork GameView::work() const {
+  DrawWork work;
+  scene_.add_work(work);
+  ui_.add_work(work);
+  target_.add_work(work);
+  return work;
+}
+
 void GameView::collect(World& world) { collect_scene(world, frame_); }
 
 void GameView::draw(World& world, int width, int height) {

@@ -41,6 +41,8 @@ class GameView {
   const SceneFrame& frame() const { return frame_; }
   const SceneRenderer& scene() const { return scene_; }
   const RenderTarget& target() const { return target_; }
+  // The first-time work of all the renderers so far.
+  DrawWork work() const;
 
  private:
   FontAtlas font_;

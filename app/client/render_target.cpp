@@ -8,6 +8,10 @@
 namespace vx::client {
 namespace {
 
+// The kinds of target and of presenting, a bit each.
+constexpr unsigned kWindow = 1u << 0, kTexture = 1u << 1, kMultisampled = 1u << 2,
+                   kPlainPresent = 1u << 3, kSmoothPresent = 1u << 4;
+
 void storage(GLuint rb, int samples, GLenum format, int w, int h) {
   glBindRenderbuffer(GL_RENDERBUFFER, rb);
   if (samples > 0)
@@ -54,6 +58,7 @@ void RenderTarget::release_all() {
 RenderTarget::Buffers RenderTarget::make(int w, int h, int samples) {
   // A texture at the scaled size; with anti-aliasing a multisampled buffer
   // in front of it that resolves into it.
+  ++work_.buffers_made;
   Buffers b;
   b.width = w;
   b.height = h;
@@ -118,12 +123,25 @@ void RenderTarget::prepare(int width, int height, const RenderQuality& quality) 
   kept_.insert(kept_.begin(), make(w, h, samples));
 }
 
+void RenderTarget::add_work(DrawWork& work) const {
+  work.first_draws += work_.first_draws;
+  work.buffers_made += work_.buffers_made;
+}
+
+void RenderTarget::note_use(unsigned kind) const {
+  if ((used_kinds_ & kind) != 0) return;
+  used_kinds_ |= kind;
+  ++work_.first_draws;
+}
+
 void RenderTarget::bind() const {
   if (direct_) {
+    note_use(kWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
   const Buffers& b = kept_.front();
+  note_use(b.samples > 0 ? kMultisampled : kTexture);
   glBindFramebuffer(GL_FRAMEBUFFER, b.samples > 0 ? b.ms_fbo : b.fbo);
 }
 
@@ -141,6 +159,7 @@ void RenderTarget::present() const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+  note_use(smooth_ ? kSmoothPresent : kPlainPresent);
   if (smooth_) {
     smooth_program_.use();
     glUniform2f(u_texel_, 1.0f / static_cast<float>(b.width), 1.0f / static_cast<float>(b.height));

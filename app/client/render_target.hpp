@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/draw_work.hpp"
 #include "app/client/gl.hpp"
 #include "app/client/gl_program.hpp"
 #include "app/client/render_quality.hpp"
@@ -35,6 +36,8 @@ class RenderTarget {
   int samples() const { return samples_; }
   // Buffers kept now, for tests.
   std::size_t kept() const { return kept_.size(); }
+  // Adds the first-time work done so far to `work`.
+  void add_work(DrawWork& work) const;
 
  private:
   // The buffers of one size and sample count.
@@ -43,7 +46,9 @@ class RenderTarget {
     GLuint ms_fbo = 0, ms_color = 0, ms_depth = 0;
     GLuint fbo = 0, color = 0, depth = 0;  // color is a texture
   };
-  static Buffers make(int w, int h, int samples);
+  Buffers make(int w, int h, int samples);
+  // Counts the first use of a kind of target or of a way to present it.
+  void note_use(unsigned kind) const;
   static void release(Buffers& b);
   void release_all();
 
@@ -57,6 +62,8 @@ class RenderTarget {
   bool smooth_ = false;
   static constexpr std::size_t kKept = 2;
   std::vector<Buffers> kept_;  // the ones in use (unless direct_) first
+  mutable unsigned used_kinds_ = 0;
+  mutable DrawWork work_;
 };
 
 }  // namespace vx::client

@@ -65,6 +65,7 @@ void SceneRenderer::set_segments(int segments) { in_use_ = mesh_set(segments); }
 std::size_t SceneRenderer::mesh_set(int segments) {
   for (std::size_t i = 0; i < mesh_sets_.size(); ++i)
     if (mesh_sets_[i].segments == segments) return i;
+  ++work_.meshes_built;
   MeshSet& set = mesh_sets_.emplace_back();
   set.segments = segments;
   for (int k = 0; k < kMeshKinds; ++k) {
@@ -202,6 +203,7 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   if (instances_.size() > instance_capacity_) {
     instance_capacity_ = std::max<std::size_t>(2 * instances_.size(), 256);
+    ++work_.buffer_growths;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)),
                  nullptr, GL_STREAM_DRAW);
   }
@@ -209,21 +211,32 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
                   instances_.data());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  draw_runs(0, opaque_runs);
+  draw_runs(0, opaque_runs, false);
   if (runs_.size() > opaque_runs) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_runs(opaque_runs, runs_.size());
+    draw_runs(opaque_runs, runs_.size(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 }
 
-void SceneRenderer::draw_runs(std::size_t from, std::size_t to) {
+void SceneRenderer::add_work(DrawWork& work) const {
+  work.first_draws += work_.first_draws;
+  work.buffer_growths += work_.buffer_growths;
+  work.meshes_built += work_.meshes_built;
+}
+
+void SceneRenderer::draw_runs(std::size_t from, std::size_t to, bool blended) {
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (std::size_t r = from; r < to; ++r) {
     const Run& run = runs_[r];
+    const unsigned bit = 1u << (run.mesh + (blended ? kMeshKinds : 0));
+    if ((drawn_kinds_ & bit) == 0) {
+      drawn_kinds_ |= bit;
+      ++work_.first_draws;
+    }
     const GpuMesh& g = mesh_sets_[in_use_].meshes[static_cast<std::size_t>(run.mesh)];
     glBindVertexArray(g.vao);
     std::size_t base = run.first * sizeof(Instance);

@@ -28,20 +28,86 @@ void BenchReport::start_counting(int frames) {
   allocations_at_start_ = allocations_at_half_ = allocations();
 }
 
-void BenchReport::add_frame(double step, double collect, double draw, double whole,
-                            bool level_changed) {
+void BenchReport::add_frame(const FrameSample& f) {
   ++frames_;
-  if (level_changed) {
+  if ((f.events & kLevelChanged) != 0) {
     ++level_changes_;
-    worst_change_ = std::max(worst_change_, whole);
+    worst_change_ = std::max(worst_change_, f.whole);
   }
-  step_ += step;
-  collect_ += collect;
-  draw_ += draw;
-  worst_ = std::max(worst_, whole);
-  if (whole > 2.0 / 60) ++slow_frames_;
+  step_ += f.step;
+  collect_ += f.collect;
+  draw_ += f.draw;
+  swap_ += f.swap;
+  worst_ = std::max(worst_, f.whole);
+  const bool slow = f.whole > 2.0 / 60;
+  if (slow) ++slow_frames_;
+  for (int e = 0; e < kFrameEvents; ++e)
+    if ((f.events & (1u << e)) != 0) {
+      ++events_[static_cast<std::size_t>(e)];
+      if (slow) ++slow_events_[static_cast<std::size_t>(e)];
+    }
+  if (slow && f.events == 0) ++slow_quiet_;
+  keep_if_slow(f);
   // The second half shows the steady frame, once every pool has grown.
   if (frames_ == planned_ / 2) allocations_at_half_ = allocations();
+}
+
+void BenchReport::keep_if_slow(const FrameSample& f) {
+  if (slowest_kept_ < kSlowestKept) {
+    slowest_[static_cast<std::size_t>(slowest_kept_++)] = f;
+    return;
+  }
+  auto by_length = [](const FrameSample& a, const FrameSample& b) { return a.whole < b.whole; };
+  FrameSample& shortest = *std::min_element(slowest_.begin(), slowest_.end(), by_length);
+  if (f.whole > shortest.whole) shortest = f;
+}
+
+namespace {
+
+constexpr const char* kEventNames[kFrameEvents] = {
+    "level change", "Drovak came",     "objects made", "store saved",   "first draw",
+    "buffers made", "GPU buffer grew", "meshes built", "texts laid out"};
+
+void print_events(std::FILE* out, unsigned events) {
+  const char* separator = "";
+  for (int e = 0; e < kFrameEvents; ++e)
+    if ((events & (1u << e)) != 0) {
+      std::fprintf(out, "%s%s", separator, kEventNames[e]);
+      separator = ", ";
+    }
+  if (events == 0) std::fprintf(out, "none of ours");
+}
+
+}  // namespace
+
+void BenchReport::print_slow_frames(std::FILE* out) const {
+  const double frames = std::max(1, frames_);
+  std::fprintf(out,
+               "bench: what happened in the %d frames over 33 ms (in all %d frames):", slow_frames_,
+               frames_);
+  for (int e = 0; e < kFrameEvents; ++e) {
+    const auto i = static_cast<std::size_t>(e);
+    std::fprintf(out, "%s %s %d (%d)", e == 0 ? "" : ",", kEventNames[e], slow_events_[i],
+                 events_[i]);
+  }
+  std::fprintf(out, ", none of these %d\n", slow_quiet_);
+  std::fprintf(out,
+               "bench: an average frame %.2f ms step, %.2f ms walk, %.2f ms draw, %.2f ms swap\n",
+               1000 * step_ / frames, 1000 * collect_ / frames, 1000 * draw_ / frames,
+               1000 * swap_ / frames);
+  std::array<FrameSample, kSlowestKept> slowest = slowest_;
+  const auto end = slowest.begin() + slowest_kept_;
+  std::sort(slowest.begin(), end,
+            [](const FrameSample& a, const FrameSample& b) { return a.whole > b.whole; });
+  for (auto f = slowest.begin(); f != end; ++f) {
+    std::fprintf(out,
+                 "bench: slow frame %d at %.2f s game time, level %d: %.1f ms = %.2f step + "
+                 "%.2f walk + %.2f draw + %.2f swap; ",
+                 f->number, f->game_time, f->level, 1000 * f->whole, 1000 * f->step,
+                 1000 * f->collect, 1000 * f->draw, 1000 * f->swap);
+    print_events(out, f->events);
+    std::fprintf(out, "\n");
+  }
 }
 
 void BenchReport::print(std::FILE* out, const Scene& s) const {
@@ -52,13 +118,14 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
                "bench: per frame %.2f ms game step, %.2f ms scene walk, %.2f ms drawing; "
                "%d Drovaks on the field at the end, %zu meshes drawn\n",
                frames_, seconds, frames / seconds, s.width, s.height, s.level, s.renderer.c_str(),
-               1000 * step_ / frames, 1000 * collect_ / frames, 1000 * draw_ / frames, s.drovaks,
-               s.meshes);
+               1000 * step_ / frames, 1000 * collect_ / frames, 1000 * (draw_ + swap_) / frames,
+               s.drovaks, s.meshes);
   std::fprintf(out,
                "bench: worst frame %.1f ms, %d over 33 ms, worst of %d level changes %.1f ms; %lld "
                "triangles in %d draw calls into %dx%d with %d samples; %.1f MiB resident\n",
                1000 * worst_, slow_frames_, level_changes_, 1000 * worst_change_, s.triangles,
                s.draw_calls, s.target_width, s.target_height, s.samples, resident_mib());
+  print_slow_frames(out);
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);
   if (counter_ != nullptr) {

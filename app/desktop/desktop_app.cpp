@@ -19,6 +19,7 @@
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
 #include "app/desktop/sprite_cache.hpp"
+#include "app/desktop/watched_store.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
@@ -40,6 +41,7 @@ struct DesktopApp::Parts {
   AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
+  std::unique_ptr<WatchedStore> watched_store;  // the store as the game sees it
   std::unique_ptr<InputMapper> input;
   std::unique_ptr<bench::BattleLoad> bench;
   std::unique_ptr<client::ScriptPlayer> script;
@@ -60,6 +62,28 @@ constexpr double kLongestFrame = 0.1;  // a stall does not become a leap
 int fail(const std::string& message) {
   std::cerr << "vantorix: error: " << printable_text(message) << "\n";
   return 1;
+}
+
+// What the front end can see of a frame's work, counted so far; two of
+// these tell what happened in the frame between them.
+struct WorkSeen {
+  int drovaks = 0;
+  std::size_t objects = 0;
+  long long saves = 0;
+  client::DrawWork drawing;
+};
+
+unsigned events_between(const WorkSeen& a, const WorkSeen& b) {
+  unsigned events = 0;
+  if (b.drovaks > a.drovaks) events |= kDrovakCame;
+  if (b.objects > a.objects) events |= kObjectsMade;
+  if (b.saves > a.saves) events |= kStoreSaved;
+  if (b.drawing.first_draws > a.drawing.first_draws) events |= kFirstDraw;
+  if (b.drawing.buffers_made > a.drawing.buffers_made) events |= kBuffersMade;
+  if (b.drawing.buffer_growths > a.drawing.buffer_growths) events |= kBufferGrew;
+  if (b.drawing.meshes_built > a.drawing.meshes_built) events |= kMeshesBuilt;
+  if (b.drawing.texts_laid_out > a.drawing.texts_laid_out) events |= kTextsLaidOut;
+  return events;
 }
 
 }  // namespace
@@ -93,6 +117,11 @@ int DesktopApp::run() {
   int counted = 0;
   bool counting = !p.bench;
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
+  WorkSeen seen;  // at the end of the frame before
+  auto work_seen = [&p] {
+    return WorkSeen{p.bench ? p.bench->drovaks() : 0, p.world->object_count(),
+                    p.watched_store->saves(), p.view.work()};
+  };
   for (int n = 1; p.running; ++n) {
     handle_events();
     if (p.bench) {
@@ -156,18 +185,33 @@ int DesktopApp::run() {
         return fail(error);
       log::info("screenshot saved: " + options_.screenshot);
     }
+    const auto drawn = Clock::now();
     p.window.swap();
     if (last) p.running = false;
     const auto shown = Clock::now();
     // The frame that built the application scene is the menu's first.
     report_->frame_shown(!in_menu && p.world->scene_name() == kApplicationScene,
                          std::chrono::duration<double>(shown - now).count());
-    if (counting && p.bench)
-      report_->add_frame(std::chrono::duration<double>(stepped - now).count(),
-                         std::chrono::duration<double>(collected - stepped).count(),
-                         std::chrono::duration<double>(shown - collected).count(),
-                         std::chrono::duration<double>(shown - now).count(),
-                         p.world->quality().level() != level);
+    if (p.bench) {
+      // Read after the frame is on the screen, so the reading is not timed.
+      const WorkSeen now_seen = work_seen();
+      if (counting) {
+        using Seconds = std::chrono::duration<double>;
+        FrameSample f;
+        f.number = counted;
+        f.game_time = p.world->time().time;
+        f.level = p.world->quality().level();
+        f.step = Seconds(stepped - now).count();
+        f.collect = Seconds(collected - stepped).count();
+        f.draw = Seconds(drawn - collected).count();
+        f.swap = Seconds(shown - drawn).count();
+        f.whole = Seconds(shown - now).count();
+        f.events = events_between(seen, now_seen);
+        if (p.world->quality().level() != level) f.events |= kLevelChanged;
+        report_->add_frame(f);
+      }
+      seen = now_seen;
+    }
   }
 
   int exit_code = 0;
@@ -240,7 +284,8 @@ bool DesktopApp::start(std::string& error) {
     p.script->set_key_handler(
         [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
-  start_application(*p.world, *p.store);
+  p.watched_store = std::make_unique<WatchedStore>(*p.store);
+  start_application(*p.world, *p.watched_store);
   p.view.prepare_levels(p.world->quality());
   if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())
