@@ -37,8 +37,13 @@ bool RenderTarget::init(bool es, std::string& error) {
   glUniform1i(smooth_program_.uniform("u_image"), 0);
   u_texel_ = smooth_program_.uniform("u_texel");
   glGenVertexArrays(1, &vao_);
-  kept_.reserve(kKept);
+  kept_.reserve(keep_);
   return true;
+}
+
+void RenderTarget::keep(std::size_t sizes) {
+  keep_ = std::max<std::size_t>(2, sizes);
+  kept_.reserve(keep_);
 }
 
 void RenderTarget::release(Buffers& b) {
@@ -116,7 +121,7 @@ void RenderTarget::prepare(int width, int height, const RenderQuality& quality) 
     std::rotate(kept_.begin(), found, found + 1);
     return;
   }
-  if (kept_.size() >= kKept) {
+  if (kept_.size() >= keep_) {
     release(kept_.back());
     kept_.pop_back();
   }

@@ -3,8 +3,9 @@
 // quality level's resolution scale and anti-aliasing samples, then scaled
 // up to the window by one textured triangle. At full scale without
 // anti-aliasing the views draw straight into the window. The buffers of the
-// level in use and of the level left last are kept while the window keeps
-// its size, so a change of quality level and back allocates nothing.
+// level in use and of the level left last (or, once told to keep more, of
+// as many levels) are kept while the window keeps its size, so a change of
+// quality level and back allocates nothing.
 
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class RenderTarget {
   int samples() const { return samples_; }
   // Buffers kept now, for tests.
   std::size_t kept() const { return kept_.size(); }
+  // Keeps the buffers of up to `sizes` sizes and sample counts (at least two).
+  void keep(std::size_t sizes);
   // Adds the first-time work done so far to `work`.
   void add_work(DrawWork& work) const;
 
@@ -60,7 +63,7 @@ class RenderTarget {
   int width_ = 0, height_ = 0, samples_ = 0;
   bool direct_ = true;
   bool smooth_ = false;
-  static constexpr std::size_t kKept = 2;
+  std::size_t keep_ = 2;
   std::vector<Buffers> kept_;  // the ones in use (unless direct_) first
   mutable unsigned used_kinds_ = 0;
   mutable DrawWork work_;

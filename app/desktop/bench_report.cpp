@@ -30,21 +30,22 @@ void BenchReport::start_counting(int frames) {
 
 void BenchReport::add_frame(const FrameSample& f) {
   ++frames_;
-  if ((f.events & kLevelChanged) != 0) {
-    ++level_changes_;
-    worst_change_ = std::max(worst_change_, f.whole);
-  }
+  if ((f.events & kLevelChanged) != 0) ++level_changes_;
   step_ += f.step;
   collect_ += f.collect;
   draw_ += f.draw;
   swap_ += f.swap;
+  cpu_ += f.cpu;
+  preempted_ += f.preempted;
   worst_ = std::max(worst_, f.whole);
   const bool slow = f.whole > 2.0 / 60;
   if (slow) ++slow_frames_;
   for (int e = 0; e < kFrameEvents; ++e)
     if ((f.events & (1u << e)) != 0) {
-      ++events_[static_cast<std::size_t>(e)];
-      if (slow) ++slow_events_[static_cast<std::size_t>(e)];
+      const auto i = static_cast<std::size_t>(e);
+      ++events_[i];
+      if (slow) ++slow_events_[i];
+      if (f.whole > slowest_with_[i].whole) slowest_with_[i] = f;
     }
   if (slow && f.events == 0) ++slow_quiet_;
   keep_if_slow(f);
@@ -92,22 +93,34 @@ void BenchReport::print_slow_frames(std::FILE* out) const {
   }
   std::fprintf(out, ", none of these %d\n", slow_quiet_);
   std::fprintf(out,
-               "bench: an average frame %.2f ms step, %.2f ms walk, %.2f ms draw, %.2f ms swap\n",
+               "bench: an average frame %.2f ms step, %.2f ms walk, %.2f ms draw, %.2f ms swap; "
+               "%.1f ms processor time, %.2f times preempted\n",
                1000 * step_ / frames, 1000 * collect_ / frames, 1000 * draw_ / frames,
-               1000 * swap_ / frames);
+               1000 * swap_ / frames, 1000 * cpu_ / frames,
+               static_cast<double>(preempted_) / frames);
+  for (int e = 0; e < kFrameEvents; ++e) {
+    const auto i = static_cast<std::size_t>(e);
+    if (events_[i] == 0) continue;
+    const std::string what = std::string("slowest with ") + kEventNames[e] + ":";
+    print_frame(out, what.c_str(), slowest_with_[i]);
+  }
   std::array<FrameSample, kSlowestKept> slowest = slowest_;
   const auto end = slowest.begin() + slowest_kept_;
   std::sort(slowest.begin(), end,
             [](const FrameSample& a, const FrameSample& b) { return a.whole > b.whole; });
-  for (auto f = slowest.begin(); f != end; ++f) {
-    std::fprintf(out,
-                 "bench: slow frame %d at %.2f s game time, level %d: %.1f ms = %.2f step + "
-                 "%.2f walk + %.2f draw + %.2f swap; ",
-                 f->number, f->game_time, f->level, 1000 * f->whole, 1000 * f->step,
-                 1000 * f->collect, 1000 * f->draw, 1000 * f->swap);
-    print_events(out, f->events);
-    std::fprintf(out, "\n");
-  }
+  for (auto f = slowest.begin(); f != end; ++f) print_frame(out, "slow frame", *f);
+}
+
+void BenchReport::print_frame(std::FILE* out, const char* what, const FrameSample& f) {
+  std::fprintf(out,
+               "bench: %s %d at %.2f s game time, level %d: %.1f ms = %.2f step + %.2f walk + "
+               "%.2f draw + %.2f swap; %.1f ms processor time, %ld times preempted; %d meshes "
+               "(%d see-through), %lld triangles; ",
+               what, f.number, f.game_time, f.level, 1000 * f.whole, 1000 * f.step,
+               1000 * f.collect, 1000 * f.draw, 1000 * f.swap, 1000 * f.cpu, f.preempted, f.meshes,
+               f.see_through, f.triangles);
+  print_events(out, f.events);
+  std::fprintf(out, "\n");
 }
 
 void BenchReport::print(std::FILE* out, const Scene& s) const {
@@ -123,8 +136,9 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
   std::fprintf(out,
                "bench: worst frame %.1f ms, %d over 33 ms, worst of %d level changes %.1f ms; %lld "
                "triangles in %d draw calls into %dx%d with %d samples; %.1f MiB resident\n",
-               1000 * worst_, slow_frames_, level_changes_, 1000 * worst_change_, s.triangles,
-               s.draw_calls, s.target_width, s.target_height, s.samples, resident_mib());
+               1000 * worst_, slow_frames_, level_changes_, 1000 * slowest_with_[0].whole,
+               s.triangles, s.draw_calls, s.target_width, s.target_height, s.samples,
+               resident_mib());
   print_slow_frames(out);
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);

@@ -37,6 +37,15 @@ struct FrameSample {
   double game_time = 0;
   int level = 0;  // the quality level it was drawn at
   double step = 0, collect = 0, draw = 0, swap = 0, whole = 0;
+  // The processor time of all the program's threads (the driver's
+  // rasterising ones among them) in the frame, and how often the system took
+  // a processor away from one of them: a frame that is slow without using
+  // more time than a quick one waited for a processor.
+  double cpu = 0;
+  long preempted = 0;
+  // What was drawn: meshes, see-through ones among them, triangles.
+  int meshes = 0, see_through = 0;
+  long long triangles = 0;
   unsigned events = 0;  // FrameEvent bits
 };
 
@@ -77,6 +86,7 @@ class BenchReport {
  private:
   void keep_if_slow(const FrameSample& frame);
   void print_slow_frames(std::FILE* out) const;
+  static void print_frame(std::FILE* out, const char* what, const FrameSample& f);
 
   struct Allocations {
     long long all = 0, drivers = 0;
@@ -90,16 +100,17 @@ class BenchReport {
   double first_frame_ms_ = -1, menu_frame_ms_ = -1;
   Clock::time_point started_;
   int frames_ = 0;
-  double step_ = 0, collect_ = 0, draw_ = 0, swap_ = 0, worst_ = 0;
+  double step_ = 0, collect_ = 0, draw_ = 0, swap_ = 0, cpu_ = 0, worst_ = 0;
+  long preempted_ = 0;
   int level_changes_ = 0;
-  int slow_frames_ = 0;      // longer than two refreshes of a 60 Hz display
-  double worst_change_ = 0;  // the longest frame that changed level
+  int slow_frames_ = 0;  // longer than two refreshes of a 60 Hz display
   int planned_ = 0;
   std::array<FrameSample, kSlowestKept> slowest_{};
   int slowest_kept_ = 0;
   // How often each event happened in every frame, and in the slow ones.
   std::array<int, kFrameEvents> events_{}, slow_events_{};
   int slow_quiet_ = 0;  // slow frames in which none of the events happened
+  std::array<FrameSample, kFrameEvents> slowest_with_{};  // the slowest frame with each event
   Allocations allocations_at_start_, allocations_at_half_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/desktop/desktop_app.hpp"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +68,8 @@ int fail(const std::string& message) {
 // What the front end can see of a frame's work, counted so far; two of
 // these tell what happened in the frame between them.
 struct WorkSeen {
+  double cpu = 0;  // the processor time of all threads
+  long preempted = 0;
   int drovaks = 0;
   std::size_t objects = 0;
   long long saves = 0;
@@ -119,8 +122,17 @@ int DesktopApp::run() {
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
   WorkSeen seen;  // at the end of the frame before
   auto work_seen = [&p] {
-    return WorkSeen{p.bench ? p.bench->drovaks() : 0, p.world->object_count(),
-                    p.watched_store->saves(), p.view.work()};
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return WorkSeen{seconds(use.ru_utime) + seconds(use.ru_stime),
+                    use.ru_nivcsw,
+                    p.bench ? p.bench->drovaks() : 0,
+                    p.world->object_count(),
+                    p.watched_store->saves(),
+                    p.view.work()};
   };
   for (int n = 1; p.running; ++n) {
     handle_events();
@@ -206,7 +218,14 @@ int DesktopApp::run() {
         f.draw = Seconds(drawn - collected).count();
         f.swap = Seconds(shown - drawn).count();
         f.whole = Seconds(shown - now).count();
+        f.cpu = now_seen.cpu - seen.cpu;
+        f.preempted = now_seen.preempted - seen.preempted;
         f.events = events_between(seen, now_seen);
+        const std::vector<client::DrawItem>& items = p.view.frame().items;
+        f.meshes = static_cast<int>(items.size());
+        f.see_through = static_cast<int>(std::count_if(
+            items.begin(), items.end(), [](const client::DrawItem& i) { return i.blended; }));
+        f.triangles = p.view.scene().triangles_drawn();
         if (p.world->quality().level() != level) f.events |= kLevelChanged;
         report_->add_frame(f);
       }
@@ -287,6 +306,9 @@ bool DesktopApp::start(std::string& error) {
   p.watched_store = std::make_unique<WatchedStore>(*p.store);
   start_application(*p.world, *p.watched_store);
   p.view.prepare_levels(p.world->quality());
+  // Every level's first-time work happens here, before any frame is timed.
+  p.window.drawable_size(p.width, p.height);
+  p.view.warm_up(p.world->quality(), p.width, p.height);
   if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())
     p.pilot = std::make_unique<autopilot::Autopilot>(
