@@ -25,10 +25,17 @@ void BenchReport::frame_shown(bool menu, double frame_seconds) {
 void BenchReport::start_counting(int frames) {
   planned_ = frames;
   started_ = Clock::now();
-  allocations_at_start_ = allocations_at_half_ = allocations();
+  allocations_at_start_ = allocations_at_half_ = allocations_before_ = allocations();
 }
 
-void BenchReport::add_frame(const FrameSample& f) {
+void BenchReport::add_frame(const FrameSample& sample) {
+  FrameSample f = sample;
+  if (counter_ != nullptr) {
+    const Allocations now = allocations();
+    f.driver_allocations = now.drivers - allocations_before_.drivers;
+    f.own_allocations = (now.all - allocations_before_.all) - f.driver_allocations;
+    allocations_before_ = now;
+  }
   ++frames_;
   if ((f.events & kLevelChanged) != 0) ++level_changes_;
   step_ += f.step;
@@ -119,6 +126,9 @@ void BenchReport::print_frame(std::FILE* out, const char* what, const FrameSampl
                what, f.number, f.game_time, f.level, 1000 * f.whole, 1000 * f.step,
                1000 * f.collect, 1000 * f.draw, 1000 * f.swap, 1000 * f.cpu, f.preempted, f.meshes,
                f.see_through, f.triangles);
+  if (f.own_allocations >= 0)
+    std::fprintf(out, "%lld allocations, %lld the driver's besides; ", f.own_allocations,
+                 f.driver_allocations);
   print_events(out, f.events);
   std::fprintf(out, "\n");
 }

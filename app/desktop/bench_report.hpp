@@ -46,6 +46,10 @@ struct FrameSample {
   // What was drawn: meshes, see-through ones among them, triangles.
   int meshes = 0, see_through = 0;
   long long triangles = 0;
+  // Heap allocations in the frame, the program's own and the OpenGL
+  // driver's, where the program counts them (-1 where not); the report
+  // fills them in.
+  long long own_allocations = -1, driver_allocations = -1;
   unsigned events = 0;  // FrameEvent bits
 };
 
@@ -111,7 +115,7 @@ class BenchReport {
   std::array<int, kFrameEvents> events_{}, slow_events_{};
   int slow_quiet_ = 0;  // slow frames in which none of the events happened
   std::array<FrameSample, kFrameEvents> slowest_with_{};  // the slowest frame with each event
-  Allocations allocations_at_start_, allocations_at_half_;
+  Allocations allocations_at_start_, allocations_at_half_, allocations_before_;
 };
 
 // The resident memory of this process in MiB, or 0 where it cannot be read.
