@@ -43,7 +43,9 @@ void BenchReport::add_frame(const FrameSample& sample) {
   draw_ += f.draw;
   swap_ += f.swap;
   cpu_ += f.cpu;
+  cpu_in_system_ += f.cpu_in_system;
   preempted_ += f.preempted;
+  page_faults_ += f.page_faults;
   worst_ = std::max(worst_, f.whole);
   const bool slow = f.whole > 2.0 / 60;
   if (slow) ++slow_frames_;
@@ -101,10 +103,12 @@ void BenchReport::print_slow_frames(std::FILE* out) const {
   std::fprintf(out, ", none of these %d\n", slow_quiet_);
   std::fprintf(out,
                "bench: an average frame %.2f ms step, %.2f ms walk, %.2f ms draw, %.2f ms swap; "
-               "%.1f ms processor time, %.2f times preempted\n",
+               "%.1f ms processor time (%.1f in the kernel), %.2f times preempted, %.1f page "
+               "faults\n",
                1000 * step_ / frames, 1000 * collect_ / frames, 1000 * draw_ / frames,
-               1000 * swap_ / frames, 1000 * cpu_ / frames,
-               static_cast<double>(preempted_) / frames);
+               1000 * swap_ / frames, 1000 * cpu_ / frames, 1000 * cpu_in_system_ / frames,
+               static_cast<double>(preempted_) / frames,
+               static_cast<double>(page_faults_) / frames);
   for (int e = 0; e < kFrameEvents; ++e) {
     const auto i = static_cast<std::size_t>(e);
     if (events_[i] == 0) continue;
@@ -121,11 +125,11 @@ void BenchReport::print_slow_frames(std::FILE* out) const {
 void BenchReport::print_frame(std::FILE* out, const char* what, const FrameSample& f) {
   std::fprintf(out,
                "bench: %s %d at %.2f s game time, level %d: %.1f ms = %.2f step + %.2f walk + "
-               "%.2f draw + %.2f swap; %.1f ms processor time, %ld times preempted; %d meshes "
-               "(%d see-through), %lld triangles; ",
+               "%.2f draw + %.2f swap; %.1f ms processor time (%.1f in the kernel), %ld times "
+               "preempted, %ld page faults; %d meshes (%d see-through), %lld triangles; ",
                what, f.number, f.game_time, f.level, 1000 * f.whole, 1000 * f.step,
-               1000 * f.collect, 1000 * f.draw, 1000 * f.swap, 1000 * f.cpu, f.preempted, f.meshes,
-               f.see_through, f.triangles);
+               1000 * f.collect, 1000 * f.draw, 1000 * f.swap, 1000 * f.cpu, 1000 * f.cpu_in_system,
+               f.preempted, f.page_faults, f.meshes, f.see_through, f.triangles);
   if (f.own_allocations >= 0)
     std::fprintf(out, "%lld allocations, %lld the driver's besides; ", f.own_allocations,
                  f.driver_allocations);

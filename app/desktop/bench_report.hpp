@@ -41,8 +41,9 @@ struct FrameSample {
   // rasterising ones among them) in the frame, and how often the system took
   // a processor away from one of them: a frame that is slow without using
   // more time than a quick one waited for a processor.
-  double cpu = 0;
+  double cpu = 0, cpu_in_system = 0;  // the second the kernel's share of the first
   long preempted = 0;
+  long page_faults = 0;
   // What was drawn: meshes, see-through ones among them, triangles.
   int meshes = 0, see_through = 0;
   long long triangles = 0;
@@ -104,8 +105,8 @@ class BenchReport {
   double first_frame_ms_ = -1, menu_frame_ms_ = -1;
   Clock::time_point started_;
   int frames_ = 0;
-  double step_ = 0, collect_ = 0, draw_ = 0, swap_ = 0, cpu_ = 0, worst_ = 0;
-  long preempted_ = 0;
+  double step_ = 0, collect_ = 0, draw_ = 0, swap_ = 0, cpu_ = 0, cpu_in_system_ = 0, worst_ = 0;
+  long preempted_ = 0, page_faults_ = 0;
   int level_changes_ = 0;
   int slow_frames_ = 0;  // longer than two refreshes of a 60 Hz display
   int planned_ = 0;

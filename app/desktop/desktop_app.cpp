@@ -68,8 +68,9 @@ int fail(const std::string& message) {
 // What the front end can see of a frame's work, counted so far; two of
 // these tell what happened in the frame between them.
 struct WorkSeen {
-  double cpu = 0;  // the processor time of all threads
+  double cpu = 0, cpu_in_system = 0;  // the processor time of all threads
   long preempted = 0;
+  long page_faults = 0;
   int drovaks = 0;
   std::size_t objects = 0;
   long long saves = 0;
@@ -128,7 +129,9 @@ int DesktopApp::run() {
       return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
     };
     return WorkSeen{seconds(use.ru_utime) + seconds(use.ru_stime),
+                    seconds(use.ru_stime),
                     use.ru_nivcsw,
+                    use.ru_minflt + use.ru_majflt,
                     p.bench ? p.bench->drovaks() : 0,
                     p.world->object_count(),
                     p.watched_store->saves(),
@@ -219,7 +222,9 @@ int DesktopApp::run() {
         f.swap = Seconds(shown - drawn).count();
         f.whole = Seconds(shown - now).count();
         f.cpu = now_seen.cpu - seen.cpu;
+        f.cpu_in_system = now_seen.cpu_in_system - seen.cpu_in_system;
         f.preempted = now_seen.preempted - seen.preempted;
+        f.page_faults = now_seen.page_faults - seen.page_faults;
         f.events = events_between(seen, now_seen);
         const std::vector<client::DrawItem>& items = p.view.frame().items;
         f.meshes = static_cast<int>(items.size());
