@@ -71,6 +71,14 @@ class SceneRenderer {
     std::array<GpuMesh, kMeshKinds> meshes{};
   };
 
+  // The sides of a camera's view, inward, to leave out what it cannot see.
+  struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};
+    static Frustum of(const Mat4& view_proj);
+    // False only when the whole mesh drawn with `model` lies outside.
+    bool may_see(const Mat4& model) const;
+  };
+
   // The index of the set of `segments`, built when missing.
   std::size_t mesh_set(int segments);
   void draw_camera(const SceneFrame& frame, const CameraView& view, int width, int height,
@@ -91,6 +99,7 @@ class SceneRenderer {
   std::vector<Run> runs_;
   std::vector<std::size_t> order_;
   std::vector<float> depth_;
+  std::vector<char> visible_;  // of each item, to the camera being drawn
   GLint u_view_proj_ = -1, u_camera_ = -1, u_light_dir_ = -1, u_fog_color_ = -1, u_fog_range_ = -1;
 };
 
