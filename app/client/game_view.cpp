@@ -28,11 +28,14 @@ void GameView::prepare_levels(const QualitySettings& levels) {
 }
 
 void GameView::warm_up(const QualitySettings& levels, int width, int height) {
-  Camera whole, map;
+  // Small views: what the driver compiles depends on the drawing state, not
+  // on how many pixels are drawn, so a few serve and keep start-up short.
+  Camera view, map;
+  view.viewport = {0, 0, 0.1f, 0.1f};
   map.orthographic = true;
-  map.viewport = {0.75f, 0, 0.25f, 0.25f};
+  map.viewport = {0.9f, 0, 0.1f, 0.1f};
   SceneFrame frame;
-  frame.cameras.push_back({&whole, {0, 0, 0}, Quat{}});
+  frame.cameras.push_back({&view, {0, 0, 0}, Quat{}});
   frame.cameras.push_back({&map, {0, 0, 0}, Quat{}});
   for (int k = 0; k < SceneRenderer::kMeshKinds; ++k)
     for (bool blended : {false, true}) {

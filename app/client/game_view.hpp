@@ -34,7 +34,7 @@ class GameView {
   // costs no frame.
   void prepare_levels(const QualitySettings& levels);
   // Draws a small scene of every mesh kind, opaque and see-through, through
-  // a full-screen and a small-map camera into every level's buffers for a
+  // a perspective and a small-map camera into every level's buffers for a
   // window of `width` x `height` pixels, and presents each: the buffers of
   // every level are made and kept, and the driver has compiled whatever it
   // compiles on a first draw, before the first frame of a battle. Leaves
