@@ -207,6 +207,10 @@ int DesktopApp::run() {
     // The frame that built the application scene is the menu's first.
     report_->frame_shown(!in_menu && p.world->scene_name() == kApplicationScene,
                          std::chrono::duration<double>(shown - now).count());
+    // Every level's first-time work is done once the entrance's still title
+    // is on the screen: not before the first frame, which would keep the
+    // window empty longer, and long before a battle.
+    if (n == 1) p.view.warm_up(p.world->quality(), p.width, p.height);
     if (p.bench) {
       // Read after the frame is on the screen, so the reading is not timed.
       const WorkSeen now_seen = work_seen();
@@ -311,9 +315,6 @@ bool DesktopApp::start(std::string& error) {
   p.watched_store = std::make_unique<WatchedStore>(*p.store);
   start_application(*p.world, *p.watched_store);
   p.view.prepare_levels(p.world->quality());
-  // Every level's first-time work happens here, before any frame is timed.
-  p.window.drawable_size(p.width, p.height);
-  p.view.warm_up(p.world->quality(), p.width, p.height);
   if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())
     p.pilot = std::make_unique<autopilot::Autopilot>(
