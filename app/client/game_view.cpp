@@ -2,6 +2,7 @@
 
 #include "app/client/render_quality.hpp"
 #include "platform/quality.hpp"
+#include "platform/render.hpp"
 #include "platform/ui.hpp"
 #include "platform/world.hpp"
 
@@ -21,7 +22,51 @@ bool GameView::init(bool es, const std::string& font_directory,
   return true;
 }
 
-void GameView::prepare_levels(const QualitySettings& levels) { scene_.prepare_levels(levels); }
+void GameView::prepare_levels(const QualitySettings& levels) {
+  scene_.prepare_levels(levels);
+  target_.keep(static_cast<std::size_t>(levels.count()));
+}
+
+void GameView::warm_up(const QualitySettings& levels, int width, int height) {
+  // Small views: what the driver compiles depends on the drawing state, not
+  // on how many pixels are drawn, so a few serve and keep start-up short.
+  Camera view, map;
+  view.viewport = {0, 0, 0.1f, 0.1f};
+  map.orthographic = true;
+  map.viewport = {0.9f, 0, 0.1f, 0.1f};
+  SceneFrame frame;
+  frame.cameras.push_back({&view, {0, 0, 0}, Quat{}});
+  frame.cameras.push_back({&map, {0, 0, 0}, Quat{}});
+  for (int k = 0; k < SceneRenderer::kMeshKinds; ++k)
+    for (bool blended : {false, true}) {
+      DrawItem item;
+      item.model = Mat4::translation({static_cast<float>(k) - 2.5f, blended ? 1.0f : -1.0f, 6});
+      item.color = {1, 1, 1, blended ? 0.5f : 1.0f};
+      item.mesh = static_cast<MeshRenderer::Mesh>(k);
+      item.emissive = blended;
+      item.blended = blended;
+      frame.items.push_back(item);
+    }
+  for (const QualityLevel& level : levels.levels()) {
+    const RenderQuality q = render_quality(level);
+    scene_.set_segments(q.segments);
+    target_.prepare(width, height, q);
+    target_.bind();
+    scene_.draw(frame, target_.width(), target_.height(),
+                {0, 0, static_cast<float>(target_.width()), static_cast<float>(target_.height())});
+    target_.present();
+  }
+  // Whatever the driver does on a first draw is done now, not in a frame.
+  glFinish();
+}
+
+DrawWork GameView::work() const {
+  DrawWork work;
+  scene_.add_work(work);
+  ui_.add_work(work);
+  target_.add_work(work);
+  return work;
+}
 
 void GameView::collect(World& world) { collect_scene(world, frame_); }
 

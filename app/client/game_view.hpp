@@ -3,8 +3,8 @@
 // views at the quality level's scale and anti-aliasing, then the UI at the
 // window's size, from the scene the world holds this frame. A shell makes
 // the OpenGL (ES) context current, calls `init` once, `prepare_levels` once
-// the application has set its quality levels, and `collect` then `draw`
-// each frame.
+// the application has set its quality levels (and, where the window's size
+// is known then, `warm_up`), and `collect` then `draw` each frame.
 
 #include <memory>
 #include <string>
@@ -33,6 +33,14 @@ class GameView {
   // Builds the meshes of every quality level, so that a change of level
   // costs no frame.
   void prepare_levels(const QualitySettings& levels);
+  // Draws a small scene of every mesh kind, opaque and see-through, through
+  // a perspective and a small-map camera into every level's buffers for a
+  // window of `width` x `height` pixels, and presents each: the buffers of
+  // every level are made and kept, and the driver has compiled whatever it
+  // compiles on a first draw, before the first frame of a battle. Leaves
+  // the window's framebuffer bound and nothing on the screen that a frame
+  // does not draw over.
+  void warm_up(const QualitySettings& levels, int width, int height);
   // The scene the world holds this frame.
   void collect(World& world);
   // The collected scene and the UI into the default framebuffer of `width`
@@ -43,6 +51,8 @@ class GameView {
   const SceneFrame& frame() const { return frame_; }
   const SceneRenderer& scene() const { return scene_; }
   const RenderTarget& target() const { return target_; }
+  // The first-time work of all the renderers so far.
+  DrawWork work() const;
 
  private:
   FontAtlas font_;

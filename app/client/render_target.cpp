@@ -8,6 +8,10 @@
 namespace vx::client {
 namespace {
 
+// The kinds of target and of presenting, a bit each.
+constexpr unsigned kWindow = 1u << 0, kTexture = 1u << 1, kMultisampled = 1u << 2,
+                   kPlainPresent = 1u << 3, kSmoothPresent = 1u << 4;
+
 void storage(GLuint rb, int samples, GLenum format, int w, int h) {
   glBindRenderbuffer(GL_RENDERBUFFER, rb);
   if (samples > 0)
@@ -33,8 +37,13 @@ bool RenderTarget::init(bool es, std::string& error) {
   glUniform1i(smooth_program_.uniform("u_image"), 0);
   u_texel_ = smooth_program_.uniform("u_texel");
   glGenVertexArrays(1, &vao_);
-  kept_.reserve(kKept);
+  kept_.reserve(keep_);
   return true;
+}
+
+void RenderTarget::keep(std::size_t sizes) {
+  keep_ = std::max<std::size_t>(2, sizes);
+  kept_.reserve(keep_);
 }
 
 void RenderTarget::release(Buffers& b) {
@@ -54,6 +63,7 @@ void RenderTarget::release_all() {
 RenderTarget::Buffers RenderTarget::make(int w, int h, int samples) {
   // A texture at the scaled size; with anti-aliasing a multisampled buffer
   // in front of it that resolves into it.
+  ++work_.buffers_made;
   Buffers b;
   b.width = w;
   b.height = h;
@@ -111,19 +121,32 @@ void RenderTarget::prepare(int width, int height, const RenderQuality& quality) 
     std::rotate(kept_.begin(), found, found + 1);
     return;
   }
-  if (kept_.size() >= kKept) {
+  if (kept_.size() >= keep_) {
     release(kept_.back());
     kept_.pop_back();
   }
   kept_.insert(kept_.begin(), make(w, h, samples));
 }
 
+void RenderTarget::add_work(DrawWork& work) const {
+  work.first_draws += work_.first_draws;
+  work.buffers_made += work_.buffers_made;
+}
+
+void RenderTarget::note_use(unsigned kind) const {
+  if ((used_kinds_ & kind) != 0) return;
+  used_kinds_ |= kind;
+  ++work_.first_draws;
+}
+
 void RenderTarget::bind() const {
   if (direct_) {
+    note_use(kWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
   const Buffers& b = kept_.front();
+  note_use(b.samples > 0 ? kMultisampled : kTexture);
   glBindFramebuffer(GL_FRAMEBUFFER, b.samples > 0 ? b.ms_fbo : b.fbo);
 }
 
@@ -141,6 +164,7 @@ void RenderTarget::present() const {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+  note_use(smooth_ ? kSmoothPresent : kPlainPresent);
   if (smooth_) {
     smooth_program_.use();
     glUniform2f(u_texel_, 1.0f / static_cast<float>(b.width), 1.0f / static_cast<float>(b.height));

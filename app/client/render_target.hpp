@@ -3,12 +3,14 @@
 // quality level's resolution scale and anti-aliasing samples, then scaled
 // up to the window by one textured triangle. At full scale without
 // anti-aliasing the views draw straight into the window. The buffers of the
-// level in use and of the level left last are kept while the window keeps
-// its size, so a change of quality level and back allocates nothing.
+// level in use and of the level left last (or, once told to keep more, of
+// as many levels) are kept while the window keeps its size, so a change of
+// quality level and back allocates nothing.
 
 #include <string>
 #include <vector>
 
+#include "app/client/draw_work.hpp"
 #include "app/client/gl.hpp"
 #include "app/client/gl_program.hpp"
 #include "app/client/render_quality.hpp"
@@ -35,6 +37,10 @@ class RenderTarget {
   int samples() const { return samples_; }
   // Buffers kept now, for tests.
   std::size_t kept() const { return kept_.size(); }
+  // Keeps the buffers of up to `sizes` sizes and sample counts (at least two).
+  void keep(std::size_t sizes);
+  // Adds the first-time work done so far to `work`.
+  void add_work(DrawWork& work) const;
 
  private:
   // The buffers of one size and sample count.
@@ -43,7 +49,9 @@ class RenderTarget {
     GLuint ms_fbo = 0, ms_color = 0, ms_depth = 0;
     GLuint fbo = 0, color = 0, depth = 0;  // color is a texture
   };
-  static Buffers make(int w, int h, int samples);
+  Buffers make(int w, int h, int samples);
+  // Counts the first use of a kind of target or of a way to present it.
+  void note_use(unsigned kind) const;
   static void release(Buffers& b);
   void release_all();
 
@@ -55,8 +63,10 @@ class RenderTarget {
   int width_ = 0, height_ = 0, samples_ = 0;
   bool direct_ = true;
   bool smooth_ = false;
-  static constexpr std::size_t kKept = 2;
+  std::size_t keep_ = 2;
   std::vector<Buffers> kept_;  // the ones in use (unless direct_) first
+  mutable unsigned used_kinds_ = 0;
+  mutable DrawWork work_;
 };
 
 }  // namespace vx::client

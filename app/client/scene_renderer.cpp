@@ -27,7 +27,40 @@ constexpr int kMaxLod = 2;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Every mesh lies inside the unit cube about its origin.
+constexpr float kMeshRadius = 0.8661f;
+
 }  // namespace
+
+SceneRenderer::Frustum SceneRenderer::Frustum::of(const Mat4& view_proj) {
+  // Each side of the clip volume is the last row of the matrix plus or
+  // minus one of the others, normalised so a plane's value is a distance.
+  Frustum f;
+  for (int side = 0; side < 6; ++side) {
+    const int row = side / 2;
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    std::array<float, 4> plane{};
+    for (int col = 0; col < 4; ++col)
+      plane[static_cast<std::size_t>(col)] = view_proj.at(3, col) + sign * view_proj.at(row, col);
+    const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    if (length > 0)
+      for (float& v : plane) v /= length;
+    f.planes[static_cast<std::size_t>(side)] = plane;
+  }
+  return f;
+}
+
+bool SceneRenderer::Frustum::may_see(const Mat4& model) const {
+  // A sphere about the mesh's centre holding all of it, however the model
+  // matrix scales, turns or shears it.
+  const std::array<float, 16>& m = model.m;
+  const float columns = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] +
+                        m[6] * m[6] + m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+  const float radius = kMeshRadius * std::sqrt(columns);
+  for (const std::array<float, 4>& p : planes)
+    if (p[0] * m[12] + p[1] * m[13] + p[2] * m[14] + p[3] < -radius) return false;
+  return true;
+}
 
 SceneRenderer::~SceneRenderer() {
   for (MeshSet& set : mesh_sets_)
@@ -65,6 +98,7 @@ void SceneRenderer::set_segments(int segments) { in_use_ = mesh_set(segments); }
 std::size_t SceneRenderer::mesh_set(int segments) {
   for (std::size_t i = 0; i < mesh_sets_.size(); ++i)
     if (mesh_sets_[i].segments == segments) return i;
+  ++work_.meshes_built;
   MeshSet& set = mesh_sets_.emplace_back();
   set.segments = segments;
   for (int k = 0; k < kMeshKinds; ++k) {
@@ -166,10 +200,18 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
     inst.params[0] = item.emissive ? 1.0f : 0.0f;
     instances_.push_back(inst);
   };
+  // What lies wholly outside the view is left out: a software rasteriser
+  // shades every vertex it is sent, seen or not.
+  const Frustum frustum = Frustum::of(view_proj);
+  visible_.resize(frame.items.size());
+  for (std::size_t i = 0; i < frame.items.size(); ++i)
+    visible_[i] = frustum.may_see(frame.items[i].model);
   for (int k = 0; k < kMeshKinds; ++k) {
     Run run{k, instances_.size(), 0};
-    for (const DrawItem& item : frame.items)
-      if (!item.blended && static_cast<int>(item.mesh) == k) push(item);
+    for (std::size_t i = 0; i < frame.items.size(); ++i) {
+      const DrawItem& item = frame.items[i];
+      if (visible_[i] && !item.blended && static_cast<int>(item.mesh) == k) push(item);
+    }
     run.count = instances_.size() - run.first;
     if (run.count > 0) runs_.push_back(run);
   }
@@ -177,7 +219,7 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
   order_.clear();
   depth_.assign(frame.items.size(), 0);
   for (std::size_t i = 0; i < frame.items.size(); ++i)
-    if (frame.items[i].blended) {
+    if (visible_[i] && frame.items[i].blended) {
       order_.push_back(i);
       Vec3 d = frame.items[i].model.translation_part() - view.position;
       depth_[i] = dot(d, d);
@@ -202,6 +244,7 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
   glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
   if (instances_.size() > instance_capacity_) {
     instance_capacity_ = std::max<std::size_t>(2 * instances_.size(), 256);
+    ++work_.buffer_growths;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)),
                  nullptr, GL_STREAM_DRAW);
   }
@@ -209,21 +252,32 @@ void SceneRenderer::draw_camera(const SceneFrame& frame, const CameraView& view,
                   instances_.data());
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  draw_runs(0, opaque_runs);
+  draw_runs(0, opaque_runs, false);
   if (runs_.size() > opaque_runs) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_runs(opaque_runs, runs_.size());
+    draw_runs(opaque_runs, runs_.size(), true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 }
 
-void SceneRenderer::draw_runs(std::size_t from, std::size_t to) {
+void SceneRenderer::add_work(DrawWork& work) const {
+  work.first_draws += work_.first_draws;
+  work.buffer_growths += work_.buffer_growths;
+  work.meshes_built += work_.meshes_built;
+}
+
+void SceneRenderer::draw_runs(std::size_t from, std::size_t to, bool blended) {
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (std::size_t r = from; r < to; ++r) {
     const Run& run = runs_[r];
+    const unsigned bit = 1u << (run.mesh + (blended ? kMeshKinds : 0));
+    if ((drawn_kinds_ & bit) == 0) {
+      drawn_kinds_ |= bit;
+      ++work_.first_draws;
+    }
     const GpuMesh& g = mesh_sets_[in_use_].meshes[static_cast<std::size_t>(run.mesh)];
     glBindVertexArray(g.vao);
     std::size_t base = run.first * sizeof(Instance);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client/draw_work.hpp"
 #include "app/client/gl.hpp"
 #include "app/client/gl_program.hpp"
 #include "app/client/render_quality.hpp"
@@ -45,6 +46,8 @@ class SceneRenderer {
   // What the last draw sent: triangles and draw calls over all cameras.
   long long triangles_drawn() const { return triangles_; }
   int draw_calls() const { return draw_calls_; }
+  // Adds the first-time work done so far to `work`.
+  void add_work(DrawWork& work) const;
 
   static constexpr int kMeshKinds = 6;
 
@@ -68,12 +71,20 @@ class SceneRenderer {
     std::array<GpuMesh, kMeshKinds> meshes{};
   };
 
+  // The sides of a camera's view, inward, to leave out what it cannot see.
+  struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};
+    static Frustum of(const Mat4& view_proj);
+    // False only when the whole mesh drawn with `model` lies outside.
+    bool may_see(const Mat4& model) const;
+  };
+
   // The index of the set of `segments`, built when missing.
   std::size_t mesh_set(int segments);
   void draw_camera(const SceneFrame& frame, const CameraView& view, int width, int height,
                    PixelRect layout);
-  // Draws `runs_[from, to)`.
-  void draw_runs(std::size_t from, std::size_t to);
+  // Draws `runs_[from, to)`, blended or not.
+  void draw_runs(std::size_t from, std::size_t to, bool blended);
 
   GlProgram program_;
   std::vector<MeshSet> mesh_sets_;
@@ -81,11 +92,14 @@ class SceneRenderer {
   GLuint instance_buffer_ = 0;
   std::size_t instance_capacity_ = 0;  // of instance_buffer_, in instances
   long long triangles_ = 0;
+  unsigned drawn_kinds_ = 0;  // a bit per mesh kind, opaque and blended
+  DrawWork work_;
   int draw_calls_ = 0;
   std::vector<Instance> instances_;
   std::vector<Run> runs_;
   std::vector<std::size_t> order_;
   std::vector<float> depth_;
+  std::vector<char> visible_;  // of each item, to the camera being drawn
   GLint u_view_proj_ = -1, u_camera_ = -1, u_light_dir_ = -1, u_fog_color_ = -1, u_fog_range_ = -1;
 };
 

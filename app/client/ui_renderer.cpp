@@ -173,6 +173,7 @@ void UiRenderer::text(const Text& t) {
     laid.scale = fit_.scale;
     laid.box = box;
     laid.glyphs.clear();
+    ++work_.texts_laid_out;
     font_->layout(t.text, t.font_size, t.bold, t.align, box, fit_.scale, laid.glyphs);
   }
   laid.seen = frame_;
@@ -218,6 +219,12 @@ void UiRenderer::thumbstick(const Thumbstick& stick) {
   const float k = std::max(30.0f, radius * 0.4f);
   disc(knob, k, 0, {0.85f, 0.9f, 1, 0.6f});
   disc(knob, k, k - 3, {1, 1, 1, 0.8f});
+}
+
+void UiRenderer::add_work(DrawWork& work) const {
+  work.first_draws += work_.first_draws;
+  work.buffer_growths += work_.buffer_growths;
+  work.texts_laid_out += work_.texts_laid_out;
 }
 
 void UiRenderer::draw(const World& world, int width, int height) {
@@ -291,12 +298,18 @@ void UiRenderer::draw(const World& world, int width, int height) {
   // The buffer keeps its storage; it grows only for a fuller screen.
   if (vertices_.size() > vertex_capacity_) {
     vertex_capacity_ = std::max<std::size_t>(2 * vertices_.size(), 4096);
+    ++work_.buffer_growths;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_capacity_ * sizeof(Vertex)),
                  nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                   vertices_.data());
   for (const Run& run : runs_) {
+    const unsigned bit = 1u << run.mode;
+    if ((drawn_modes_ & bit) == 0) {
+      drawn_modes_ |= bit;
+      ++work_.first_draws;
+    }
     glUniform1i(u_mode_, run.mode);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
   }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/client/draw_work.hpp"
 #include "app/client/font_atlas.hpp"
 #include "app/client/gl.hpp"
 #include "app/client/gl_program.hpp"
@@ -46,6 +47,8 @@ class UiRenderer {
   bool init(bool es, const FontAtlas& font, const SpriteAtlas& sprites, std::string& error);
   // Into the bound framebuffer of `width` x `height` pixels.
   void draw(const World& world, int width, int height);
+  // Adds the first-time work done so far to `work`.
+  void add_work(DrawWork& work) const;
 
  private:
   struct Vertex {
@@ -93,6 +96,8 @@ class UiRenderer {
   std::uint64_t frame_ = 0;
   std::vector<const TouchControls*> overlays_;
   std::set<std::string> unknown_sprites_;
+  unsigned drawn_modes_ = 0;  // a bit per mode
+  DrawWork work_;
 };
 
 }  // namespace vx::client

@@ -1,6 +1,7 @@
 #include "app/desktop/desktop_app.hpp"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "app/desktop/input_mapper.hpp"
 #include "app/desktop/screenshot.hpp"
 #include "app/desktop/sprite_cache.hpp"
+#include "app/desktop/watched_store.hpp"
 #include "app/desktop/window.hpp"
 #include "app/store/open_store.hpp"
 #include "app/store/store_paths.hpp"
@@ -40,6 +42,7 @@ struct DesktopApp::Parts {
   AddressOpener opener;  // outlives the world that calls it
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
+  std::unique_ptr<WatchedStore> watched_store;  // the store as the game sees it
   std::unique_ptr<InputMapper> input;
   std::unique_ptr<bench::BattleLoad> bench;
   std::unique_ptr<client::ScriptPlayer> script;
@@ -60,6 +63,31 @@ constexpr double kLongestFrame = 0.1;  // a stall does not become a leap
 int fail(const std::string& message) {
   std::cerr << "vantorix: error: " << printable_text(message) << "\n";
   return 1;
+}
+
+// What the front end can see of a frame's work, counted so far; two of
+// these tell what happened in the frame between them.
+struct WorkSeen {
+  double cpu = 0, cpu_in_system = 0;  // the processor time of all threads
+  long preempted = 0;
+  long page_faults = 0;
+  int drovaks = 0;
+  std::size_t objects = 0;
+  long long saves = 0;
+  client::DrawWork drawing;
+};
+
+unsigned events_between(const WorkSeen& a, const WorkSeen& b) {
+  unsigned events = 0;
+  if (b.drovaks > a.drovaks) events |= kDrovakCame;
+  if (b.objects > a.objects) events |= kObjectsMade;
+  if (b.saves > a.saves) events |= kStoreSaved;
+  if (b.drawing.first_draws > a.drawing.first_draws) events |= kFirstDraw;
+  if (b.drawing.buffers_made > a.drawing.buffers_made) events |= kBuffersMade;
+  if (b.drawing.buffer_growths > a.drawing.buffer_growths) events |= kBufferGrew;
+  if (b.drawing.meshes_built > a.drawing.meshes_built) events |= kMeshesBuilt;
+  if (b.drawing.texts_laid_out > a.drawing.texts_laid_out) events |= kTextsLaidOut;
+  return events;
 }
 
 }  // namespace
@@ -93,6 +121,22 @@ int DesktopApp::run() {
   int counted = 0;
   bool counting = !p.bench;
   const int last_frame = options_.bench_frames > 0 ? options_.bench_frames : options_.frames;
+  WorkSeen seen;  // at the end of the frame before
+  auto work_seen = [&p] {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return WorkSeen{seconds(use.ru_utime) + seconds(use.ru_stime),
+                    seconds(use.ru_stime),
+                    use.ru_nivcsw,
+                    use.ru_minflt + use.ru_majflt,
+                    p.bench ? p.bench->drovaks() : 0,
+                    p.world->object_count(),
+                    p.watched_store->saves(),
+                    p.view.work()};
+  };
   for (int n = 1; p.running; ++n) {
     handle_events();
     report_->game_step_begins();
@@ -158,18 +202,46 @@ int DesktopApp::run() {
         return fail(error);
       log::info("screenshot saved: " + options_.screenshot);
     }
+    const auto drawn = Clock::now();
     p.window.swap();
     if (last) p.running = false;
     const auto shown = Clock::now();
     // The frame that built the application scene is the menu's first.
     report_->frame_shown(!in_menu && p.world->scene_name() == kApplicationScene,
                          std::chrono::duration<double>(shown - now).count());
-    if (counting && p.bench)
-      report_->add_frame(std::chrono::duration<double>(stepped - now).count(),
-                         std::chrono::duration<double>(collected - stepped).count(),
-                         std::chrono::duration<double>(shown - collected).count(),
-                         std::chrono::duration<double>(shown - now).count(),
-                         p.world->quality().level() != level);
+    // Every level's first-time work is done once the entrance's still title
+    // is on the screen: not before the first frame, which would keep the
+    // window empty longer, and long before a battle.
+    if (n == 1) p.view.warm_up(p.world->quality(), p.width, p.height);
+    if (p.bench) {
+      // Read after the frame is on the screen, so the reading is not timed.
+      const WorkSeen now_seen = work_seen();
+      if (counting) {
+        using Seconds = std::chrono::duration<double>;
+        FrameSample f;
+        f.number = counted;
+        f.game_time = p.world->time().time;
+        f.level = p.world->quality().level();
+        f.step = Seconds(stepped - now).count();
+        f.collect = Seconds(collected - stepped).count();
+        f.draw = Seconds(drawn - collected).count();
+        f.swap = Seconds(shown - drawn).count();
+        f.whole = Seconds(shown - now).count();
+        f.cpu = now_seen.cpu - seen.cpu;
+        f.cpu_in_system = now_seen.cpu_in_system - seen.cpu_in_system;
+        f.preempted = now_seen.preempted - seen.preempted;
+        f.page_faults = now_seen.page_faults - seen.page_faults;
+        f.events = events_between(seen, now_seen);
+        const std::vector<client::DrawItem>& items = p.view.frame().items;
+        f.meshes = static_cast<int>(items.size());
+        f.see_through = static_cast<int>(std::count_if(
+            items.begin(), items.end(), [](const client::DrawItem& i) { return i.blended; }));
+        f.triangles = p.view.scene().triangles_drawn();
+        if (p.world->quality().level() != level) f.events |= kLevelChanged;
+        report_->add_frame(f);
+      }
+      seen = now_seen;
+    }
   }
 
   int exit_code = 0;
@@ -242,7 +314,8 @@ bool DesktopApp::start(std::string& error) {
     p.script->set_key_handler(
         [this](Key key, bool down) { act(parts_->input->script_key(key, down)); });
   }
-  start_application(*p.world, *p.store);
+  p.watched_store = std::make_unique<WatchedStore>(*p.store);
+  start_application(*p.world, *p.watched_store);
   p.view.prepare_levels(p.world->quality());
   if (options_.bench_frames > 0) p.bench = std::make_unique<bench::BattleLoad>(*p.world);
   if (!options_.autopilot.empty())

@@ -201,11 +201,18 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const int per_call = (s.triangles + s.calls - 1) / s.calls;
   auto started = Clock::now();
+  auto frame_start = started;
+  // The longest frame and those longer than two refreshes of a 60 Hz
+  // display, as the game's benchmark counts them: a driver's own slow
+  // frames show here with nothing of a game around them.
+  double worst = 0;
+  int slow = 0;
   const int warm_up = 30;
   for (int frame = 0; frame < warm_up + s.frames; ++frame) {
     if (frame == warm_up) {
       glFinish();
       started = Clock::now();
+      frame_start = started;
     }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -237,6 +244,13 @@ int main(int argc, char** argv) {
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     SDL_GL_SwapWindow(window);
+    const auto shown = Clock::now();
+    if (frame >= warm_up) {
+      const double seconds = std::chrono::duration<double>(shown - frame_start).count();
+      worst = std::max(worst, seconds);
+      if (seconds > 2.0 / 60) ++slow;
+    }
+    frame_start = shown;
   }
   glFinish();
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
@@ -245,6 +259,7 @@ int main(int argc, char** argv) {
       "with %d samples; %.1f MiB resident\n",
       s.frames, seconds, s.frames / seconds, s.width, s.height, s.triangles, s.calls, w, h,
       s.samples, resident_mib());
+  std::printf("bare: worst frame %.1f ms, %d over 33 ms\n", 1000 * worst, slow);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
