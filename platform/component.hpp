@@ -8,6 +8,7 @@
 
 namespace vx {
 
+class Behaviour;
 class Object;
 class World;
 
@@ -25,6 +26,11 @@ class Component : public recycled::Recycled {
   // widgets) honour this flag; the rest ignore it.
   bool enabled = true;
 
+  // This component as a behaviour, or null: events are handed to every
+  // behaviour of an object many times a step, and a cast per component
+  // would cost more than the handling.
+  Behaviour* as_behaviour() const { return behaviour_; }
+
  protected:
   // Called once the component belongs to its object (object() is valid);
   // services such as physics register the component here.
@@ -33,6 +39,7 @@ class Component : public recycled::Recycled {
  private:
   friend class Object;
   Object* object_ = nullptr;
+  Behaviour* behaviour_ = nullptr;
 };
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #include "platform/math.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/portable_math.hpp"
 
@@ -13,10 +14,25 @@ Quat Quat::axis_angle(Vec3 axis, float degrees) {
   return {n.x * s, n.y * s, n.z * s, portable::cos(half)};
 }
 
+namespace {
+
+// A turn about a unit axis given as 1 in one component: the same bits as
+// axis_angle, whose normalising leaves such an axis as it is, and a zero
+// angle is the identity (sin 0 and cos 0 are exact), without a sine and a
+// cosine. Most rotations made in play turn about one axis only.
+Quat about_unit_axis(Vec3 axis, float degrees) {
+  if (degrees == 0 && !std::signbit(degrees)) return Quat::identity();
+  float half = degrees * kDegToRad * 0.5f;
+  float s = portable::sin(half);
+  return {axis.x * s, axis.y * s, axis.z * s, portable::cos(half)};
+}
+
+}  // namespace
+
 Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
-  Quat qx = axis_angle({1, 0, 0}, x_deg);
-  Quat qy = axis_angle({0, 1, 0}, y_deg);
-  Quat qz = axis_angle({0, 0, 1}, z_deg);
+  Quat qx = about_unit_axis({1, 0, 0}, x_deg);
+  Quat qy = about_unit_axis({0, 1, 0}, y_deg);
+  Quat qz = about_unit_axis({0, 0, 1}, z_deg);
   return qy * qx * qz;
 }
 

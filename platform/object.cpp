@@ -37,8 +37,7 @@ void Object::set_active(bool active) {
 void Object::on_hierarchy_activated() {
   if (!active_) return;
   for (const auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && !b->awakened())
-      world_->awaken(*b);
+    if (Behaviour* b = c->as_behaviour(); b != nullptr && !b->awakened()) world_->awaken(*b);
   for (Object* child : children_) child->on_hierarchy_activated();
 }
 
@@ -153,9 +152,10 @@ void Object::set_rotation(Quat world_rotation) {
 void Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.behaviour_ = dynamic_cast<Behaviour*>(&c);
   components_.push_back(std::move(component));
   c.attached();
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) world_->register_behaviour(*b);
+  if (c.behaviour_ != nullptr) world_->register_behaviour(*c.behaviour_);
 }
 
 }  // namespace vx

@@ -43,7 +43,7 @@ void PhysicsWorld::Impl::deliver(std::uint32_t receiver_slot, std::uint32_t othe
     if (party == nullptr) continue;
     const std::size_t count = party->components().size();
     for (std::size_t k = 0; k < count && k < party->components().size(); ++k) {
-      auto* behaviour = dynamic_cast<Behaviour*>(party->components()[k].get());
+      Behaviour* behaviour = party->components()[k]->as_behaviour();
       if (behaviour == nullptr) continue;
       // A handler before this one may have switched anything off or removed it.
       if (!alive(receiver_slot) || !alive(other_slot)) return;

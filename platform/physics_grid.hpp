@@ -179,7 +179,9 @@ class Grid {
   CellItems cell_items(std::uint64_t k) const { return CellItems(*this, k); }
   static int cell(float v) {
     float c = std::floor(v / kGridCell);
-    return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
+    // Not a number: the far cell, where bounds that meet nothing go.
+    if (!(c >= -1e6f)) return -1000000;
+    return static_cast<int>(std::min(c, 1e6f));
   }
   static std::uint64_t key(int x, int z) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |

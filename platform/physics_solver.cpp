@@ -145,12 +145,6 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   kinematic_grid.finish();
   update_scenery_grid();
 
-  // Every body's parts where they end this step, the kinematic ones as
-  // they stand now: what the contact search looks among.
-  body_grid.clear(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].body >= 0 && fixed(parts[i]))
-      body_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     if (!body_active[i] || bodies[i]->kinematic) continue;
     auto body = static_cast<std::int32_t>(i);
@@ -170,10 +164,7 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       translate_body(body, part_move);
       push_out_of_fixed(body);
     }
-    for (std::uint32_t k = body_first[i]; k < body_first[i + 1]; ++k)
-      body_grid.insert(body_parts[k], parts[body_parts[k]].shape.bounds);
   }
-  body_grid.finish();
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {
@@ -238,32 +229,82 @@ void PhysicsWorld::Impl::separate(const Part& a, const Part& b, Vec3 normal, flo
   translate_body(b.body, push * (-ma / (ma + mb)));
 }
 
+void PhysicsWorld::Impl::find_body_pairs() {
+  // Sweep along x: with the parts in order of where their bounds begin,
+  // each part's partners are the ones after it that begin before it ends.
+  // Bounds that are not numbers meet nothing; they go last.
+  sweep.clear();
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].body >= 0) {
+      const float x = parts[i].shape.bounds.min.x;
+      sweep.push_back({std::isnan(x) ? std::numeric_limits<float>::infinity() : x,
+                       static_cast<std::uint32_t>(i)});
+    }
+  std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& a, const SweepEntry& b) {
+    return a.begin != b.begin ? a.begin < b.begin : a.part < b.part;
+  });
+  body_pairs.clear();
+  for (std::size_t p = 0; p < sweep.size(); ++p) {
+    const Part& a = parts[sweep[p].part];
+    const float end = a.shape.bounds.max.x + kSkin;
+    for (std::size_t q = p + 1; q < sweep.size(); ++q) {
+      const Part& b = parts[sweep[q].part];
+      if (!(b.shape.bounds.min.x <= end)) break;
+      if (a.body == b.body || !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
+      const std::uint32_t lo = std::min(sweep[p].part, sweep[q].part);
+      const std::uint32_t hi = std::max(sweep[p].part, sweep[q].part);
+      body_pairs.push_back({lo, hi});
+    }
+  }
+  // Each part's partners after it: partners[partner_first[i] ..
+  // partner_first[i + 1]).
+  partner_first.assign(parts.size() + 1, 0);
+  for (const BodyPair& pair : body_pairs) ++partner_first[pair.lo + 1];
+  for (std::size_t i = 0; i < parts.size(); ++i) partner_first[i + 1] += partner_first[i];
+  partners.resize(body_pairs.size());
+  partner_fill.assign(partner_first.begin(), partner_first.end() - 1);
+  for (const BodyPair& pair : body_pairs) partners[partner_fill[pair.lo]++] = pair.hi;
+}
+
 void PhysicsWorld::Impl::find_contacts() {
   // Only parts of bodies look for partners: scenery never reports against
   // scenery. A pair of two bodies' parts is taken by the lower index only.
+  // Pairs of bodies are those whose bounds met when the search began; the
+  // bodies two of them push apart may meet others only in the next step.
   current.clear();
   keep_room_for_contacts();
+  find_body_pairs();
+  bool separated = false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].body < 0) continue;
-    candidates.clear();
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
-    // The order of the finds does not matter here: they are put in order.
-    scenery_grid.query(reach,
-                       [&](std::uint32_t slot) { candidates.push_back(part_of_slot[slot]); });
-    auto take = [&](std::uint32_t j) {
-      if (j > i) candidates.push_back(j);
+    // The part's partners, in order (the order of the finds does not
+    // matter here): the scenery found in the grid about it and the bodies'
+    // parts after it whose bounds met its own. Scenery whose bounds do not
+    // meet the part's can be left out only while nothing has moved since.
+    auto find_candidates = [&](bool only_meeting) {
+      candidates.clear();
+      const Aabb& own = parts[i].shape.bounds;
+      scenery_grid.query(reach, [&](std::uint32_t slot) {
+        const std::uint32_t j = part_of_slot[slot];
+        if (!only_meeting || overlaps(own, parts[j].shape.bounds, kSkin)) candidates.push_back(j);
+      });
+      candidates.insert(candidates.end(), partners.begin() + partner_first[i],
+                        partners.begin() + partner_first[i + 1]);
+      std::sort(candidates.begin(), candidates.end());
     };
-    body_grid.query(reach, take);
-    std::sort(candidates.begin(), candidates.end());
-    for (std::uint32_t j : candidates) {
+    find_candidates(!separated);
+    bool moved = separated;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+      const std::uint32_t j = candidates[k];
       const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));
       const auto b_index = static_cast<std::uint32_t>(std::max<std::size_t>(i, j));
       const Part& a = parts[a_index];
       const Part& b = parts[b_index];
       if (a.body == b.body) continue;  // one body does not touch itself
-      if (!overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
+      if (moved && !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
       Vec3 normal;
       float depth;
       penetration(a.shape, b.shape, normal, depth);
@@ -271,7 +312,18 @@ void PhysicsWorld::Impl::find_contacts() {
       bool trigger = a.trigger || b.trigger;
       current.push_back({(static_cast<std::uint64_t>(a.serial) << 32) | b.serial, a.stamp, b.stamp,
                          a.slot, b.slot, normal, trigger, a_index, b_index});
-      if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) separate(a, b, normal, depth);
+      if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) {
+        separate(a, b, normal, depth);
+        separated = true;
+        if (!moved) {
+          // Bounds that did not meet may meet now: go on through all the
+          // partners found, from the one after this.
+          moved = true;
+          find_candidates(false);
+          k = static_cast<std::size_t>(std::lower_bound(candidates.begin(), candidates.end(), j) -
+                                       candidates.begin());
+        }
+      }
     }
   }
   current.insert(current.end(), pushed_touches.begin(), pushed_touches.end());

@@ -91,7 +91,18 @@ struct PhysicsWorld::Impl {
   // Each collider slot's part in this step (or kNoPart).
   std::vector<std::uint32_t> part_of_slot;
   static constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
-  physics::Grid body_grid;  // every body's parts, where they ended this step
+  // The bodies' parts in order of where their bounds begin along x, and the
+  // pairs of them whose bounds meet, as the contact search begins.
+  struct SweepEntry {
+    float begin;
+    std::uint32_t part;
+  };
+  std::vector<SweepEntry> sweep;
+  struct BodyPair {
+    std::uint32_t lo, hi;  // part indices
+  };
+  std::vector<BodyPair> body_pairs;
+  std::vector<std::uint32_t> partner_first, partner_fill, partners;
   std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current, sorted;
   std::vector<std::uint32_t> contact_starts;
@@ -121,6 +132,7 @@ struct PhysicsWorld::Impl {
   void place_bodies();
   void move_bodies(float dt);
   void push_out_of_fixed(std::int32_t body);
+  void find_body_pairs();
   void find_contacts();
   // Orders the contacts by key and drops repeated pairs, keeping the first
   // found of each.

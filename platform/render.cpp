@@ -1,6 +1,7 @@
 #include "platform/render.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/object.hpp"
 #include "platform/world.hpp"
@@ -10,14 +11,10 @@ namespace {
 
 // Whether the segment a..b passes through the box of a renderer.
 bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
-  const Object& o = r.object();
-  Vec3 half = r.size * 0.5f;
-  Vec3 s = o.lossy_scale();
-  half = {half.x * s.x, half.y * s.y, half.z * s.z};
-  Quat inv = o.rotation().inverse();
-  Vec3 centre = o.transform_point(r.offset);
-  Vec3 la = inv * (a - centre);
-  Vec3 lb = inv * (b - centre);
+  const MeshRenderer::WorldBox& box = r.world_box();
+  Vec3 half = box.half;
+  Vec3 la = box.inverse * (a - box.centre);
+  Vec3 lb = box.inverse * (b - box.centre);
   float t0 = 0, t1 = 1;
   const float pa[3] = {la.x, la.y, la.z};
   const float pb[3] = {lb.x, lb.y, lb.z};
@@ -40,7 +37,28 @@ bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
 
 }  // namespace
 
-void MeshRenderer::attached() { world().add_renderer(*this); }
+void MeshRenderer::attached() {
+  // Already among the object's components.
+  first_of_its_object_ = object().get<MeshRenderer>() == this;
+  world().add_renderer(*this);
+}
+
+const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
+  const Object& o = object();
+  const std::uint64_t stamp = o.transform_stamp();
+  if (box_stamp_ != stamp || std::memcmp(&box_offset_, &offset, sizeof offset) != 0 ||
+      std::memcmp(&box_size_, &size, sizeof size) != 0) {
+    box_stamp_ = stamp;
+    box_offset_ = offset;
+    box_size_ = size;
+    Vec3 half = size * 0.5f;
+    Vec3 s = o.lossy_scale();
+    box_.half = {half.x * s.x, half.y * s.y, half.z * s.z};
+    box_.inverse = o.rotation().inverse();
+    box_.centre = o.transform_point(offset);
+  }
+  return box_;
+}
 
 MeshRenderer::~MeshRenderer() { world().remove_renderer(*this); }
 
@@ -57,9 +75,7 @@ void SceneryFader::apply() {
   std::vector<Ref<MeshRenderer>>& now = fading_;
   now.clear();
   for (MeshRenderer* r : world().renderers()) {
-    // Only an object's first renderer counts as its scenery.
-    if (!r->fadeable || !r->object().active_in_hierarchy() || r->object().get<MeshRenderer>() != r)
-      continue;
+    if (!r->fadeable || !r->first_of_its_object() || !r->object().active_in_hierarchy()) continue;
     if (segment_hits(*r, from, to)) {
       r->fade = faded_alpha;
       now.emplace_back(r);

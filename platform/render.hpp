@@ -61,12 +61,31 @@ class MeshRenderer : public Component {
   // many coloured parts fades as a whole.
   bool cloak_with_parent = false;
 
+  // Only an object's first renderer counts as its scenery. Components
+  // leave only with their object, so this holds from when it is added.
+  bool first_of_its_object() const { return first_of_its_object_; }
+
+  // The mesh's box in the world: its centre, the inverse of its rotation
+  // and its half extents, worked out again only when the transform, the
+  // offset or the size changed (the fader asks every frame of scenery
+  // that never moves).
+  struct WorldBox {
+    Vec3 centre{};
+    Quat inverse{};
+    Vec3 half{};
+  };
+  const WorldBox& world_box() const;
+
  protected:
   void attached() override;
 
  private:
   friend class World;
   std::size_t world_slot_ = 0;  // its place in the world's list of renderers
+  bool first_of_its_object_ = false;
+  mutable std::uint64_t box_stamp_ = 0;  // none yet
+  mutable Vec3 box_offset_{}, box_size_{};
+  mutable WorldBox box_{};
 };
 
 // Fades scenery that stands between its camera and the trooper. The world

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace vx {
 namespace {
 
@@ -26,6 +28,21 @@ TEST(MathTest, EulerAnglesReadBackInZeroTo360) {
     EXPECT_NEAR(back.x, wrap_degrees(e.x), 1e-3f);
     EXPECT_NEAR(back.y, wrap_degrees(e.y), 1e-3f);
     EXPECT_NEAR(back.z, wrap_degrees(e.z), 1e-3f);
+  }
+}
+
+TEST(MathTest, EulerIsTheProductOfItsThreeTurnsBitForBit) {
+  // Angles of zero skip their turn; the result must not change by a bit
+  // (a zero's sign included), or a replay would part from its recording.
+  const Vec3 cases[] = {{0, 0, 0},      {0, 37.5f, 0},        {0, -120, 0},  {15, 0, 0},
+                        {0, 0, -8},     {-0.0f, 90, 0},       {0, -0.0f, 0}, {12, 200, -3},
+                        {0, 1e-30f, 0}, {-0.0f, -0.0f, -0.0f}};
+  for (Vec3 e : cases) {
+    const Quat reference = Quat::axis_angle({0, 1, 0}, e.y) * Quat::axis_angle({1, 0, 0}, e.x) *
+                           Quat::axis_angle({0, 0, 1}, e.z);
+    const Quat q = Quat::euler(e);
+    EXPECT_EQ(std::memcmp(&q, &reference, sizeof q), 0)
+        << e.x << " " << e.y << " " << e.z << ": " << q.x << " " << q.y << " " << q.z << " " << q.w;
   }
 }
 

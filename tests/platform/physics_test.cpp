@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/behaviour.hpp"
+#include "platform/random.hpp"
 #include "platform/world.hpp"
 
 namespace vx {
@@ -408,6 +411,66 @@ TEST_F(PhysicsTest, TouchesAsksTheShapesAloneByTheRuleOfTheEnterEvents) {
   EXPECT_FALSE(trooper.touches(crate));
   trooper.object().local_position = {4.3f, 0, 0};
   EXPECT_TRUE(trooper.touches(crate));
+}
+
+TEST_F(PhysicsTest, EveryPairOfBodiesWhoseShapesTouchIsReportedAndNoOther) {
+  // A crowd of standing kinematic bodies of every shape and size, long ones
+  // across many others, among scenery: kinematic bodies are never pushed,
+  // so the pairs reported in the first step are exactly the pairs whose
+  // shapes touch, by the enter events' own rule.
+  Random random(7);
+  std::vector<Object*> all;
+  std::vector<bool> has_body;
+  for (int i = 0; i < 70; ++i) {
+    const bool body = i % 7 != 0;
+    Object& o = world.create("Thing" + std::to_string(i));
+    o.local_position = {random.range(0.0f, 12.0f), random.range(0.0f, 2.0f),
+                        random.range(0.0f, 12.0f)};
+    o.local_rotation = Quat::yaw(random.range(0.0f, 360.0f));
+    if (body) o.add<Body>().kinematic = true;
+    auto& c = o.add<Collider>();
+    switch (i % 3) {
+      case 0:
+        c.radius = random.range(0.1f, 1.0f);
+        break;
+      case 1:
+        c.shape = Collider::Shape::capsule;
+        c.radius = random.range(0.1f, 0.6f);
+        c.height = random.range(1.0f, 3.0f);
+        break;
+      default:
+        c.shape = Collider::Shape::box;
+        c.size = {i % 10 == 2 ? 9.0f : random.range(0.2f, 2.0f), 1, random.range(0.2f, 2.0f)};
+    }
+    rec(o);
+    all.push_back(&o);
+    has_body.push_back(body);
+  }
+  run();
+  for (std::size_t a = 0; a < all.size(); ++a) {
+    std::vector<std::string> expected;
+    for (std::size_t b = 0; b < all.size(); ++b)
+      if (a != b && (has_body[a] || has_body[b]) &&
+          all[a]->get<Collider>()->touches(*all[b]->get<Collider>()))
+        expected.push_back(all[b]->name);
+    std::vector<std::string> reported = all[a]->get<Recorder>()->collisions;
+    std::sort(expected.begin(), expected.end());
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, expected) << all[a]->name;
+  }
+}
+
+TEST_F(PhysicsTest, ABodyWhoseBoundsAreNotNumbersMeetsNothingAndStopsNoOne) {
+  Object& lost = ball("Lost", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, 0.5f, true);
+  lost.get<Body>()->kinematic = true;
+  Object& left = ball("Left", {0, 0, 0}, 0.5f, true);
+  Object& right = ball("Right", {0.8f, 0, 0}, 0.5f, true);
+  Recorder& lost_events = rec(lost);
+  Recorder& left_events = rec(left);
+  run();
+  EXPECT_TRUE(lost_events.collisions.empty());
+  EXPECT_EQ(left_events.collisions, std::vector<std::string>{"Right"});
+  EXPECT_GE(right.position().x - left.position().x, 1 - 1e-3f) << "still pushed apart";
 }
 
 }  // namespace

@@ -95,5 +95,54 @@ TEST(SceneryFaderTest, RenderersThatComeAndGoLeaveTheOthersFadeable) {
   EXPECT_EQ(s.world.renderers().size(), 5u);
 }
 
+TEST(SceneryFaderTest, ABoxFollowsEveryChangeThatMovesItIntoTheLine) {
+  // The wall hangs from a pivot, off the line from the camera to the
+  // trooper; each change brings it into the line after a frame that saw it
+  // out of it.
+  struct Case {
+    const char* what;
+    void (*change)(Object& pivot, MeshRenderer& mesh);
+  } cases[] = {
+      {"the pivot moves", [](Object& pivot, MeshRenderer&) { pivot.local_position.x -= 3; }},
+      {"the pivot turns",
+       [](Object& pivot, MeshRenderer&) { pivot.local_rotation = Quat::yaw(90); }},
+      {"the wall is widened by its scale",
+       [](Object&, MeshRenderer& mesh) {
+         mesh.object().local_scale = {8, 1, 1};
+       }},
+      {"the mesh's offset moves",
+       [](Object&, MeshRenderer& mesh) {
+         mesh.offset = {-3, 0, 0};
+       }},
+      {"the mesh grows",
+       [](Object&, MeshRenderer& mesh) {
+         mesh.size = {8, 3, 1};
+       }},
+  };
+  for (const Case& c : cases) {
+    FaderScene s;
+    Object& pivot = s.world.create("Pivot");
+    pivot.local_position = {0, 1, -5};
+    s.wall.set_parent(&pivot);
+    s.wall.local_position = {3, 0, 0};
+    s.wall_mesh.size = {1, 3, 1};
+    s.world.step(kFrame);
+    ASSERT_EQ(s.wall_mesh.fade, 1) << c.what << ": off the line at first";
+    c.change(pivot, s.wall_mesh);
+    s.world.step(kFrame);
+    EXPECT_FLOAT_EQ(s.wall_mesh.fade, s.fader.faded_alpha) << c.what;
+  }
+}
+
+TEST(SceneryFaderTest, OnlyAnObjectsFirstRendererIsItsScenery) {
+  FaderScene s;
+  s.wall_mesh.fadeable = false;
+  auto& second = s.wall.add<MeshRenderer>();
+  second.size = {4, 3, 1};
+  second.fadeable = true;
+  s.world.step(kFrame);
+  EXPECT_EQ(second.fade, 1) << "a second renderer on the wall is not faded";
+}
+
 }  // namespace
 }  // namespace vx
