@@ -3,6 +3,7 @@
 // pairs that touch.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/object.hpp"
@@ -14,6 +15,15 @@ namespace vx {
 using namespace physics;
 
 namespace {
+
+// A float's place in the order of floats, as an unsigned integer; not a
+// number goes last.
+std::uint32_t sort_order(float v) {
+  if (std::isnan(v)) return std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
 
 // Overlaps shallower than this are left alone when pushing apart.
 constexpr float kSlop = 1e-5f;
@@ -233,27 +243,24 @@ void PhysicsWorld::Impl::find_body_pairs() {
   // Sweep along x: with the parts in order of where their bounds begin,
   // each part's partners are the ones after it that begin before it ends.
   // Bounds that are not numbers meet nothing; they go last.
+  // Each entry is the order of its beginning in the high half (the float's
+  // bits made to sort as integers) and the part in the low half.
   sweep.clear();
   for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].body >= 0) {
-      const float x = parts[i].shape.bounds.min.x;
-      sweep.push_back({std::isnan(x) ? std::numeric_limits<float>::infinity() : x,
-                       static_cast<std::uint32_t>(i)});
-    }
-  std::sort(sweep.begin(), sweep.end(), [](const SweepEntry& a, const SweepEntry& b) {
-    return a.begin != b.begin ? a.begin < b.begin : a.part < b.part;
-  });
+    if (parts[i].body >= 0)
+      sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
+  std::sort(sweep.begin(), sweep.end());
   body_pairs.clear();
   for (std::size_t p = 0; p < sweep.size(); ++p) {
-    const Part& a = parts[sweep[p].part];
+    const auto a_index = static_cast<std::uint32_t>(sweep[p]);
+    const Part& a = parts[a_index];
     const float end = a.shape.bounds.max.x + kSkin;
     for (std::size_t q = p + 1; q < sweep.size(); ++q) {
-      const Part& b = parts[sweep[q].part];
+      const auto b_index = static_cast<std::uint32_t>(sweep[q]);
+      const Part& b = parts[b_index];
       if (!(b.shape.bounds.min.x <= end)) break;
       if (a.body == b.body || !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
-      const std::uint32_t lo = std::min(sweep[p].part, sweep[q].part);
-      const std::uint32_t hi = std::max(sweep[p].part, sweep[q].part);
-      body_pairs.push_back({lo, hi});
+      body_pairs.push_back({std::min(a_index, b_index), std::max(a_index, b_index)});
     }
   }
   // Each part's partners after it: partners[partner_first[i] ..

@@ -93,11 +93,7 @@ struct PhysicsWorld::Impl {
   static constexpr std::uint32_t kNoPart = std::numeric_limits<std::uint32_t>::max();
   // The bodies' parts in order of where their bounds begin along x, and the
   // pairs of them whose bounds meet, as the contact search begins.
-  struct SweepEntry {
-    float begin;
-    std::uint32_t part;
-  };
-  std::vector<SweepEntry> sweep;
+  std::vector<std::uint64_t> sweep;
   struct BodyPair {
     std::uint32_t lo, hi;  // part indices
   };
