@@ -58,6 +58,11 @@ void GameView::warm_up(const QualitySettings& levels, int width, int height) {
   }
   // Whatever the driver does on a first draw is done now, not in a frame.
   glFinish();
+  warmed_up_ = true;
+}
+
+void GameView::frame_shown(const QualitySettings& levels, int width, int height) {
+  if (!warmed_up_) warm_up(levels, width, height);
 }
 
 DrawWork GameView::work() const {

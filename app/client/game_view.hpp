@@ -3,8 +3,8 @@
 // views at the quality level's scale and anti-aliasing, then the UI at the
 // window's size, from the scene the world holds this frame. A shell makes
 // the OpenGL (ES) context current, calls `init` once, `prepare_levels` once
-// the application has set its quality levels (and, where the window's size
-// is known then, `warm_up`), and `collect` then `draw` each frame.
+// the application has set its quality levels, `collect` then `draw` each
+// frame, and `frame_shown` once each frame is on the screen.
 
 #include <memory>
 #include <string>
@@ -41,6 +41,13 @@ class GameView {
   // the window's framebuffer bound and nothing on the screen that a frame
   // does not draw over.
   void warm_up(const QualitySettings& levels, int width, int height);
+  // Told once a frame is on the screen, with the window's size for the
+  // frames to come: after the first, warms up. Not before that frame,
+  // which would keep the window empty longer, and long before a battle.
+  // A window that changes size later gets the buffers of its new size as
+  // each level is first drawn at it.
+  void frame_shown(const QualitySettings& levels, int width, int height);
+  bool warmed_up() const { return warmed_up_; }
   // The scene the world holds this frame.
   void collect(World& world);
   // The collected scene and the UI into the default framebuffer of `width`
@@ -62,6 +69,7 @@ class GameView {
   RenderTarget target_;
   SceneFrame frame_;
   int msaa_ = -1;  // the samples in use; changes wait for an expensive reset
+  bool warmed_up_ = false;
 };
 
 }  // namespace vx::client

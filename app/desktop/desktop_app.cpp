@@ -210,9 +210,8 @@ int DesktopApp::run() {
     report_->frame_shown(!in_menu && p.world->scene_name() == kApplicationScene,
                          std::chrono::duration<double>(shown - now).count());
     // Every level's first-time work is done once the entrance's still title
-    // is on the screen: not before the first frame, which would keep the
-    // window empty longer, and long before a battle.
-    if (n == 1) p.view.warm_up(p.world->quality(), p.width, p.height);
+    // is on the screen.
+    p.view.frame_shown(p.world->quality(), p.width, p.height);
     if (p.bench) {
       // Read after the frame is on the screen, so the reading is not timed.
       const WorkSeen now_seen = work_seen();

@@ -11,6 +11,7 @@
 #include "platform/object.hpp"
 #include "platform/ui.hpp"
 #include "script/expression.hpp"
+#include "script/json.hpp"
 
 namespace vx::web {
 namespace {
@@ -64,6 +65,18 @@ EMSCRIPTEN_KEEPALIVE const char* vx_probe_widget(const char* name) {
     }
   }
   return answer("");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vx_probe_drawing() {
+  if (g_app == nullptr || g_app->world() == nullptr) return answer("");
+  const client::GameView& view = g_app->view();
+  const client::DrawWork work = view.work();
+  sim::Json out = sim::Json::object();
+  out.add("warmedUp", sim::Json::boolean(view.warmed_up()))
+      .add("firstDraws", sim::Json::integer(work.first_draws))
+      .add("buffersMade", sim::Json::integer(work.buffers_made))
+      .add("meshesBuilt", sim::Json::integer(work.meshes_built));
+  return answer(out.dump());
 }
 }
 

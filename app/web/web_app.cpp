@@ -136,6 +136,8 @@ void WebApp::frame() {
     return;
   }
   fit_canvas();
+  // The frame drawn last is on the screen once the next one is asked for.
+  if (drawn_) view_.frame_shown(world_->quality(), width_, height_);
   input_->poll_gamepad();
   if (pilot_) pilot_->before_frame();
   world_->step(dt);
@@ -144,6 +146,7 @@ void WebApp::frame() {
   if (const std::string notice = store_->take_notice(); !notice.empty()) show_notice(notice);
   view_.collect(*world_);
   view_.draw(*world_, width_, height_, canvas_share_);
+  drawn_ = true;
 }
 
 }  // namespace vx::web

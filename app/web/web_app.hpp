@@ -28,6 +28,7 @@ class WebApp {
   World* world() { return world_.get(); }
   // Drawable pixels per CSS pixel of the canvas this frame.
   double pixel_ratio() const { return pixel_ratio_; }
+  const client::GameView& view() const { return view_; }
 
  private:
   void fit_canvas();
@@ -42,6 +43,7 @@ class WebApp {
   client::GameView view_;
   std::unique_ptr<autopilot::Autopilot> pilot_;  // `?autopilot`: until a person takes over
   bool preparing_ = true;                        // making the sounds before the first screen
+  bool drawn_ = false;                           // a frame has been drawn
   double last_time_ms_ = 0;
   double css_w_ = 0, css_h_ = 0;
   int width_ = 0, height_ = 0;

@@ -60,6 +60,16 @@ export async function probe(page, expression) {
   return text === '' ? undefined : JSON.parse(text);
 }
 
+// The renderers' first-time work so far: {warmedUp, firstDraws, buffersMade,
+// meshesBuilt}, or undefined before the game runs.
+export async function drawing(page) {
+  const text = await page.evaluate(() => {
+    if (!window.Module || !Module.calledRun) return '';
+    return Module.UTF8ToString(Module._vx_probe_drawing());
+  });
+  return text === '' ? undefined : JSON.parse(text);
+}
+
 // Where a control is on the page, in CSS pixels: {x, y, w, h, cx, cy}.
 export async function widget(page, name) {
   const text = await page.evaluate((n) => {
