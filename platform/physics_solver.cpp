@@ -242,25 +242,31 @@ void PhysicsWorld::Impl::separate(const Part& a, const Part& b, Vec3 normal, flo
 void PhysicsWorld::Impl::find_body_pairs() {
   // Sweep along x: with the parts in order of where their bounds begin,
   // each part's partners are the ones after it that begin before it ends.
-  // Bounds that are not numbers meet nothing; they go last.
-  // Each entry is the order of its beginning in the high half (the float's
-  // bits made to sort as integers) and the part in the low half.
+  // Bounds that are not numbers meet nothing; they go last. Each key is the
+  // order of the beginning in the high half (the float's bits made to sort
+  // as integers) and the part in the low half; the boxes are then laid out
+  // in that order, side by side, for the scan.
   sweep.clear();
   for (std::size_t i = 0; i < parts.size(); ++i)
     if (parts[i].body >= 0)
       sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
   std::sort(sweep.begin(), sweep.end());
+  sweep_boxes.clear();
+  for (const std::uint64_t key : sweep) {
+    const auto index = static_cast<std::uint32_t>(key);
+    const Part& p = parts[index];
+    sweep_boxes.push_back({p.shape.bounds, p.body, index});
+  }
   body_pairs.clear();
-  for (std::size_t p = 0; p < sweep.size(); ++p) {
-    const auto a_index = static_cast<std::uint32_t>(sweep[p]);
-    const Part& a = parts[a_index];
-    const float end = a.shape.bounds.max.x + kSkin;
-    for (std::size_t q = p + 1; q < sweep.size(); ++q) {
-      const auto b_index = static_cast<std::uint32_t>(sweep[q]);
-      const Part& b = parts[b_index];
-      if (!(b.shape.bounds.min.x <= end)) break;
-      if (a.body == b.body || !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
-      body_pairs.push_back({std::min(a_index, b_index), std::max(a_index, b_index)});
+  const std::size_t n = sweep_boxes.size();
+  for (std::size_t p = 0; p < n; ++p) {
+    const SweepBox& a = sweep_boxes[p];
+    const float end = a.bounds.max.x + kSkin;
+    for (std::size_t q = p + 1; q < n; ++q) {
+      const SweepBox& b = sweep_boxes[q];
+      if (!(b.bounds.min.x <= end)) break;
+      if (a.body == b.body || !overlaps(a.bounds, b.bounds, kSkin)) continue;
+      body_pairs.push_back({std::min(a.part, b.part), std::max(a.part, b.part)});
     }
   }
   // Each part's partners after it: partners[partner_first[i] ..

@@ -94,6 +94,12 @@ struct PhysicsWorld::Impl {
   // The bodies' parts in order of where their bounds begin along x, and the
   // pairs of them whose bounds meet, as the contact search begins.
   std::vector<std::uint64_t> sweep;
+  struct SweepBox {
+    physics::Aabb bounds;
+    std::int32_t body;
+    std::uint32_t part;
+  };
+  std::vector<SweepBox> sweep_boxes;
   struct BodyPair {
     std::uint32_t lo, hi;  // part indices
   };
