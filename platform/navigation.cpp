@@ -36,9 +36,13 @@ Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 // edited by hand can put the trooper at, must not reach the int conversion
 // unclamped: that conversion is undefined for values no int holds.
 int axis_cell(float offset, float cell, int count) {
-  const float c = std::floor(offset / cell);
-  if (std::isnan(c)) return -1;
-  return static_cast<int>(std::clamp(c, -1.0f, static_cast<float>(count)));
+  const float at = offset / cell;
+  // Tested so that no number lands before the grid with the negatives. What
+  // is left lies in [0, count), where truncation is the floor: no rounding
+  // call on a path taken several times per agent and step.
+  if (!(at >= 0)) return -1;
+  if (at >= static_cast<float>(count)) return count;
+  return static_cast<int>(at);
 }
 
 bool carries_agent(const Object& o) {
