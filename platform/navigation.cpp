@@ -82,7 +82,7 @@ struct Navigation::Impl {
   // far each agent is to be moved.
   std::vector<NavAgent*> crowd;
   struct Spot {
-    float x, z, radius;
+    float x, y, z, radius;
   };
   struct Pair {
     std::uint32_t first, second;  // in crowd, the lower first
@@ -130,7 +130,9 @@ struct Navigation::Impl {
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
-  void move_aside(NavAgent& agent, Vec3 offset);
+  // Moves the agent standing at `at` by `offset` and keeps `at` where it
+  // then stands.
+  void move_aside(NavAgent& agent, Spot& at, Vec3 offset);
 };
 
 int Navigation::Impl::nearest_open(int c) const {
@@ -392,7 +394,7 @@ void Navigation::Impl::keep_apart() {
   float widest = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3 p = crowd[i]->object().position();
-    spots[i] = {p.x, p.z, crowd[i]->radius};
+    spots[i] = {p.x, p.y, p.z, crowd[i]->radius};
     widest = std::max(widest, crowd[i]->radius);
   }
   if (by_x.size() != n) {
@@ -412,9 +414,10 @@ void Navigation::Impl::keep_apart() {
   overlapping.clear();
   for (std::size_t k = 0; k < n; ++k) {
     const Spot& a = spots[by_x[k]];
+    const float reach = a.radius + widest;
     for (std::size_t l = k + 1; l < n; ++l) {
       const Spot& b = spots[by_x[l]];
-      if (b.x - a.x >= a.radius + widest) break;
+      if (b.x - a.x >= reach) break;
       const float apart = a.radius + b.radius;
       const float dx = a.x - b.x, dz = a.z - b.z;
       // Written so that an agent at no number (a hand-edited store can put
@@ -462,17 +465,18 @@ bool Navigation::Impl::part_overlapping() {
   }
   for (std::size_t i = 0; i < crowd.size(); ++i) {
     if (parting[i].x == 0 && parting[i].z == 0) continue;
-    move_aside(*crowd[i], parting[i]);
-    const Vec3 p = crowd[i]->object().position();
-    spots[i].x = p.x;
-    spots[i].z = p.z;
+    move_aside(*crowd[i], spots[i], parting[i]);
   }
   return overlapped;
 }
 
-void Navigation::Impl::move_aside(NavAgent& agent, Vec3 offset) {
+void Navigation::Impl::move_aside(NavAgent& agent, Spot& at, Vec3 offset) {
   Object& o = agent.object();
-  const Vec3 p = o.position();
+  // Nothing but this moves an agent at the top of the tree while the crowd
+  // parts, so where it stands is the spot kept; one under a parent may have
+  // been carried along with it.
+  const bool top = o.parent() == nullptr;
+  const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
   Vec3 to = p + offset;
   if (baked && !open_point(to)) {
     const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
@@ -481,12 +485,17 @@ void Navigation::Impl::move_aside(NavAgent& agent, Vec3 offset) {
     } else if (open_point(along_z)) {
       to = along_z;
     } else {
+      at = {p.x, p.y, p.z, at.radius};
       return;
     }
   }
   o.set_position(to);
   // Moved by the crowd, not by something else: no cause to plan again.
   agent.last_position_ = to;
+  // At the top of the tree the position is the one set; under a parent it
+  // comes back through the parent's transform, rounded.
+  const Vec3 now = top ? to : o.position();
+  at = {now.x, now.y, now.z, at.radius};
 }
 
 // --- NavAgent -------------------------------------------------------------------
