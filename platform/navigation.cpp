@@ -31,6 +31,17 @@ constexpr int kPartingPasses = 3;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
+// The distance across the ground from `here` along the corners of `path`
+// from `next` on.
+float distance_along(const recycled::Vector<Vec3>& path, std::size_t next, Vec3 here) {
+  float total = 0;
+  for (std::size_t i = next; i < path.size(); ++i) {
+    total += flat(path[i] - here).length();
+    here = path[i];
+  }
+  return total;
+}
+
 // The grid cell along one axis holding `offset`, from -1 (before the first
 // cell) to `count` (past the last). A point far off the grid, as a store
 // edited by hand can put the trooper at, must not reach the int conversion
@@ -313,11 +324,14 @@ bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) cons
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
   Vec3 position = o.position();
+  // Where the object stands now, as its position reads.
+  Vec3 here = position;
   // An agent stands on the walking surface, whatever height it was placed
   // at: a Drovak put back a little above the ground lands on it.
   if (baked && position.y != min.y) {
     position.y = min.y;
     o.set_position(position);
+    here = o.position();
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
@@ -344,7 +358,8 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.last_position_ = position;
   agent.velocity_ = {};
   if (agent.is_stopped || agent.path_.empty() || dt <= 0) return;
-  float budget = std::min(agent.speed * dt, agent.remaining_distance() - agent.stopping_distance);
+  const float remaining = distance_along(agent.path_, agent.path_next_, here);
+  float budget = std::min(agent.speed * dt, remaining - agent.stopping_distance);
   if (budget <= 0) return;
   Vec3 p = position;
   while (budget > 0 && agent.path_next_ < agent.path_.size()) {
@@ -367,7 +382,8 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
   // The turn from the heading across the ground to the way it walks.
-  const Vec3 ahead = o.forward();
+  const Quat facing = o.rotation();
+  const Vec3 ahead = facing * Vec3{0, 0, 1};
   float turn;
   if (ahead.x * ahead.x + ahead.z * ahead.z > 1e-6f) {
     turn = portable::atan2(ahead.z * moved.x - ahead.x * moved.z,
@@ -375,11 +391,11 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
            kRadToDeg;
   } else {  // facing straight up or down: turn by the heading it keeps
     const float heading = portable::atan2(moved.x, moved.z) * kRadToDeg;
-    turn = wrap_degrees(heading - o.euler_angles().y + 180.0f) - 180.0f;
+    turn = wrap_degrees(heading - facing.euler_angles().y + 180.0f) - 180.0f;
   }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
-  o.set_rotation(Quat::yaw(turn) * o.rotation());
+  o.set_rotation(Quat::yaw(turn) * facing);
 }
 
 void Navigation::Impl::keep_apart() {
@@ -512,14 +528,9 @@ void NavAgent::set_destination(Vec3 d) {
 }
 
 float NavAgent::remaining_distance() const {
-  Vec3 here = object().position();
+  const Vec3 here = object().position();
   if (path_.empty()) return has_destination_ ? flat(destination_ - here).length() : 0.0f;
-  float total = 0;
-  for (std::size_t i = path_next_; i < path_.size(); ++i) {
-    total += flat(path_[i] - here).length();
-    here = path_[i];
-  }
-  return total;
+  return distance_along(path_, path_next_, here);
 }
 
 // --- Navigation -----------------------------------------------------------------
