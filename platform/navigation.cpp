@@ -28,6 +28,10 @@ constexpr float kSamePoint = 1e-4f;
 constexpr float kPartingTurn = 2.3999632f;
 // Passes over a crowd in one step at most.
 constexpr int kPartingPasses = 3;
+// The eight steps from a cell to its neighbours, the straight ones first.
+constexpr int kStepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kStepZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+constexpr int kFirstDiagonal = 4;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -76,6 +80,9 @@ struct Navigation::Impl {
   float cell = 1;
   int nx = 0, nz = 0;
   std::vector<std::uint8_t> blocked;
+  // Per cell, bit k set where the step k to a neighbour may be taken: onto
+  // an open cell, and for a diagonal past two open ones.
+  std::vector<std::uint8_t> moves;
 
   // Search scratch, kept between searches.
   std::vector<int> cost;
@@ -123,6 +130,8 @@ struct Navigation::Impl {
     return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
   }
 
+  // Fills `moves` from `blocked`.
+  void find_moves();
   int nearest_open(int c) const;
   bool search_cells(int start, int goal);
   bool line_clear(Vec3 a, Vec3 b) const;
@@ -171,6 +180,23 @@ int Navigation::Impl::nearest_open(int c) const {
   return best;
 }
 
+void Navigation::Impl::find_moves() {
+  moves.assign(blocked.size(), 0);
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      if (!open_cell(x, z)) continue;
+      std::uint8_t allowed = 0;
+      for (int k = 0; k < 8; ++k) {
+        const int ax = x + kStepX[k], az = z + kStepZ[k];
+        if (!open_cell(ax, az)) continue;
+        // No corner cutting.
+        if (k >= kFirstDiagonal && (!open_cell(ax, z) || !open_cell(x, az))) continue;
+        allowed = static_cast<std::uint8_t>(allowed | (1u << k));
+      }
+      moves[static_cast<std::size_t>(z * nx + x)] = allowed;
+    }
+}
+
 bool Navigation::Impl::search_cells(int start, int goal) {
   if (++search == 0) {
     std::fill(seen.begin(), seen.end(), 0);
@@ -193,8 +219,9 @@ bool Navigation::Impl::search_cells(int start, int goal) {
   open.push_back({h0, h0, start});
   int best = start, best_h = h0;
   bool reached = false;
-  static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-  static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  // The steps to the neighbours as offsets in the grid.
+  int step[8];
+  for (int k = 0; k < 8; ++k) step[k] = kStepX[k] + kStepZ[k] * nx;
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), later);
     Open node = open.back();
@@ -210,20 +237,19 @@ bool Navigation::Impl::search_cells(int start, int goal) {
       reached = true;
       break;
     }
-    int x = node.cell % nx, z = node.cell / nx;
+    const int x = node.cell % nx, z = node.cell / nx;
+    const unsigned allowed = moves[ucell(node.cell)];
     for (int k = 0; k < 8; ++k) {
-      int ax = x + kDx[k], az = z + kDz[k];
-      if (!open_cell(ax, az)) continue;
-      bool diagonal = kDx[k] != 0 && kDz[k] != 0;
-      if (diagonal && (!open_cell(ax, z) || !open_cell(x, az))) continue;  // no corner cutting
-      int next = az * nx + ax;
+      if ((allowed & (1u << k)) == 0) continue;
+      const bool diagonal = k >= kFirstDiagonal;
+      const int next = node.cell + step[k];
       if (closed[ucell(next)] == search) continue;
       int ng = g + (diagonal ? kDiagonal : kStraight);
       if (seen[ucell(next)] == search && ng >= cost[ucell(next)]) continue;
       seen[ucell(next)] = search;
       cost[ucell(next)] = ng;
       parent[ucell(next)] = node.cell;
-      int h = heuristic(ax, az, gx, gz);
+      int h = heuristic(x + kStepX[k], z + kStepZ[k], gx, gz);
       open.push_back({ng + h, h, next});
       std::push_heap(open.begin(), open.end(), later);
     }
@@ -574,6 +600,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
           m.blocked[static_cast<std::size_t>(z * m.nx + x)] = 1;
       }
   }
+  m.find_moves();
   m.baked = true;
   ++m.bake_generation;
 }
