@@ -108,7 +108,11 @@ struct Navigation::Impl {
   std::vector<Spot> spots;
   std::vector<std::uint32_t> by_x;
   std::vector<Pair> overlapping;
-  std::vector<Vec3> parting;
+  // Across the ground only: a crowd parts without changing heights.
+  struct Shift {
+    float x = 0, z = 0;
+  };
+  std::vector<Shift> parting;
 
   int count() const { return nx * nz; }
   bool open_cell(int x, int z) const {
@@ -152,7 +156,7 @@ struct Navigation::Impl {
   bool part_overlapping();
   // Moves the agent standing at `at` by `offset` and keeps `at` where it
   // then stands.
-  void move_aside(NavAgent& agent, Spot& at, Vec3 offset);
+  void move_aside(NavAgent& agent, Spot& at, Shift offset);
 };
 
 int Navigation::Impl::nearest_open(int c) const {
@@ -478,7 +482,7 @@ void Navigation::Impl::keep_apart() {
 }
 
 bool Navigation::Impl::part_overlapping() {
-  parting.assign(crowd.size(), Vec3{});
+  parting.assign(crowd.size(), Shift{});
   bool overlapped = false;
   for (const Pair& pair : overlapping) {
     const Spot& first = spots[pair.first];
@@ -489,21 +493,26 @@ bool Navigation::Impl::part_overlapping() {
     if (!(square < apart * apart)) continue;
     overlapped = true;
     const float d = std::sqrt(square);
-    Vec3 away;
+    Shift away;
     if (d < kSamePoint) {
       const float angle = kPartingTurn * static_cast<float>(pair.second);
-      away = {portable::sin(angle), 0, portable::cos(angle)};
+      away = {portable::sin(angle), portable::cos(angle)};
     } else {
-      away = Vec3{dx, 0, dz} / d;
+      away = {dx / d, dz / d};
     }
     // A walking agent makes way for a stopped one, which keeps its place:
     // a crowd behind does not shove the front row on.
     const bool first_stopped = crowd[pair.first]->is_stopped;
     const bool second_stopped = crowd[pair.second]->is_stopped;
     const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
-    const Vec3 overlap = away * (apart - d);
-    parting[pair.first] += overlap * share;
-    parting[pair.second] -= overlap * (1.0f - share);
+    const float overlap = apart - d;
+    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
+    Shift& first_shift = parting[pair.first];
+    first_shift.x += overlap_x * share;
+    first_shift.z += overlap_z * share;
+    Shift& second_shift = parting[pair.second];
+    second_shift.x -= overlap_x * (1.0f - share);
+    second_shift.z -= overlap_z * (1.0f - share);
   }
   for (std::size_t i = 0; i < crowd.size(); ++i) {
     if (parting[i].x == 0 && parting[i].z == 0) continue;
@@ -512,14 +521,15 @@ bool Navigation::Impl::part_overlapping() {
   return overlapped;
 }
 
-void Navigation::Impl::move_aside(NavAgent& agent, Spot& at, Vec3 offset) {
+void Navigation::Impl::move_aside(NavAgent& agent, Spot& at, Shift offset) {
   Object& o = agent.object();
   // Nothing but this moves an agent at the top of the tree while the crowd
   // parts, so where it stands is the spot kept; one under a parent may have
   // been carried along with it.
   const bool top = o.parent() == nullptr;
   const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
-  Vec3 to = p + offset;
+  // The height gets a zero added, as a full sum would: -0 comes out 0.
+  Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
   if (baked && !open_point(to)) {
     const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
     if (open_point(along_x)) {
