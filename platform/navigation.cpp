@@ -79,7 +79,10 @@ struct Navigation::Impl {
   Vec3 min{};
   float cell = 1;
   int nx = 0, nz = 0;
+  // Set for a blocked cell, within a border of blocked cells one wide, so
+  // that a walk from cell to cell needs no test for the grid's edge.
   std::vector<std::uint8_t> blocked;
+  int stride = 0;  // nx and the border on both sides
   // Per cell, bit k set where the step k to a neighbour may be taken: onto
   // an open cell, and for a diagonal past two open ones.
   std::vector<std::uint8_t> moves;
@@ -115,9 +118,12 @@ struct Navigation::Impl {
   std::vector<Shift> parting;
 
   int count() const { return nx * nz; }
+  // The index in `blocked` of a cell on the grid or next to it.
+  std::size_t bordered(int x, int z) const {
+    return static_cast<std::size_t>((z + 1) * stride + x + 1);
+  }
   bool open_cell(int x, int z) const {
-    return x >= 0 && z >= 0 && x < nx && z < nz &&
-           blocked[static_cast<std::size_t>(z * nx + x)] == 0;
+    return x >= 0 && z >= 0 && x < nx && z < nz && blocked[bordered(x, z)] == 0;
   }
   int cell_x(float x) const { return std::clamp(axis_cell(x - min.x, cell, nx), 0, nx - 1); }
   int cell_z(float z) const { return std::clamp(axis_cell(z - min.z, cell, nz), 0, nz - 1); }
@@ -185,7 +191,7 @@ int Navigation::Impl::nearest_open(int c) const {
 }
 
 void Navigation::Impl::find_moves() {
-  moves.assign(blocked.size(), 0);
+  moves.assign(static_cast<std::size_t>(count()), 0);
   for (int z = 0; z < nz; ++z)
     for (int x = 0; x < nx; ++x) {
       if (!open_cell(x, z)) continue;
@@ -283,21 +289,25 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   float next_z = sz > 0 ? (static_cast<float>(z) + 1 - az) * step_z
                         : (sz < 0 ? (az - static_cast<float>(z)) * step_z : inf);
   int guard = std::abs(ex - x) + std::abs(ez - z) + 2;
-  while ((x != ex || z != ez) && guard-- > 0) {
+  // The walk ends at the first cell not open, so it never gets further than
+  // the border round the grid: cells are followed by their index alone.
+  const std::ptrdiff_t across = sx, along = static_cast<std::ptrdiff_t>(sz) * stride;
+  const std::uint8_t* here = blocked.data() + bordered(x, z);
+  const std::uint8_t* const end = blocked.data() + bordered(ex, ez);
+  while (here != end && guard-- > 0) {
     if (std::fabs(next_x - next_z) < 1e-5f) {
-      if (!open_cell(x + sx, z) || !open_cell(x, z + sz)) return false;
-      x += sx;
-      z += sz;
+      if (here[across] != 0 || here[along] != 0) return false;
+      here += across + along;
       next_x += step_x;
       next_z += step_z;
     } else if (next_x < next_z) {
-      x += sx;
+      here += across;
       next_x += step_x;
     } else {
-      z += sz;
+      here += along;
       next_z += step_z;
     }
-    if (!open_cell(x, z)) return false;
+    if (*here != 0) return false;
   }
   return true;
 }
@@ -581,7 +591,10 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / m.cell - 1e-4f)));
   m.nz = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / m.cell - 1e-4f)));
   auto n = static_cast<std::size_t>(m.count());
-  m.blocked.assign(n, 0);
+  m.stride = m.nx + 2;
+  m.blocked.assign(static_cast<std::size_t>(m.stride) * static_cast<std::size_t>(m.nz + 2), 1);
+  for (int z = 0; z < m.nz; ++z)
+    std::fill_n(m.blocked.begin() + static_cast<std::ptrdiff_t>(m.bordered(0, z)), m.nx, 0);
   m.cost.assign(n, 0);
   m.parent.assign(n, -1);
   m.seen.assign(n, 0);
@@ -606,8 +619,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         Vec3 p = m.centre(z * m.nx + x, y);
-        if (c->signed_distance(p) < agent_radius)
-          m.blocked[static_cast<std::size_t>(z * m.nx + x)] = 1;
+        if (c->signed_distance(p) < agent_radius) m.blocked[m.bordered(x, z)] = 1;
       }
   }
   m.find_moves();
