@@ -474,8 +474,12 @@ void Navigation::Impl::keep_apart() {
     for (std::size_t l = k + 1; l < n; ++l) {
       const Spot& b = spots[by_x[l]];
       if (b.x - a.x >= reach) break;
+      const float dz = a.z - b.z;
+      // As far apart across z as the reach, the two cannot overlap: most of
+      // the agents met in the sweep are left at that.
+      if (std::fabs(dz) >= reach) continue;
       const float apart = a.radius + b.radius;
-      const float dx = a.x - b.x, dz = a.z - b.z;
+      const float dx = a.x - b.x;
       // Written so that an agent at no number (a hand-edited store can put
       // one there) overlaps nobody.
       if (!(dx * dx + dz * dz < apart * apart)) continue;
