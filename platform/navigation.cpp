@@ -81,8 +81,10 @@ struct Navigation::Impl {
   int nx = 0, nz = 0;
   // Set for a blocked cell, within a border of blocked cells one wide, so
   // that a walk from cell to cell needs no test for the grid's edge.
-  std::vector<std::uint8_t> blocked;
-  int stride = 0;  // nx and the border on both sides
+  // Before a bake there is no cell: the border alone, so that every point
+  // reads as blocked.
+  std::vector<std::uint8_t> blocked = std::vector<std::uint8_t>(4, 1);
+  int stride = 2;  // nx and the border on both sides
   // Per cell, bit k set where the step k to a neighbour may be taken: onto
   // an open cell, and for a diagonal past two open ones.
   std::vector<std::uint8_t> moves;
@@ -127,8 +129,10 @@ struct Navigation::Impl {
   }
   int cell_x(float x) const { return std::clamp(axis_cell(x - min.x, cell, nx), 0, nx - 1); }
   int cell_z(float z) const { return std::clamp(axis_cell(z - min.z, cell, nz), 0, nz - 1); }
+  // A cell of axis_cell's, at most one off the grid: on the border then.
+  bool open_near(int x, int z) const { return blocked[bordered(x, z)] == 0; }
   bool open_point(Vec3 p) const {
-    return open_cell(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
+    return open_near(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
   Vec3 centre(int c, float y) const {
@@ -277,7 +281,7 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   float bx = (b.x - min.x) / cell, bz = (b.z - min.z) / cell;
   int x = axis_cell(a.x - min.x, cell, nx), z = axis_cell(a.z - min.z, cell, nz);
   const int ex = axis_cell(b.x - min.x, cell, nx), ez = axis_cell(b.z - min.z, cell, nz);
-  if (!open_cell(x, z) || !open_cell(ex, ez)) return false;
+  if (!open_near(x, z) || !open_near(ex, ez)) return false;
   float dx = bx - ax, dz = bz - az;
   int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
   int sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
