@@ -164,9 +164,9 @@ struct Navigation::Impl {
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
-  // Moves the agent standing at `at` by `offset` and keeps `at` where it
-  // then stands.
-  void move_aside(NavAgent& agent, Spot& at, Shift offset);
+  // Moves each agent of the crowd by its shift in `parting` and keeps its
+  // spot where it then stands.
+  void move_crowd_aside();
 };
 
 int Navigation::Impl::nearest_open(int c) const {
@@ -532,40 +532,43 @@ bool Navigation::Impl::part_overlapping() {
     second_shift.x -= overlap_x * (1.0f - share);
     second_shift.z -= overlap_z * (1.0f - share);
   }
-  for (std::size_t i = 0; i < crowd.size(); ++i) {
-    if (parting[i].x == 0 && parting[i].z == 0) continue;
-    move_aside(*crowd[i], spots[i], parting[i]);
-  }
+  move_crowd_aside();
   return overlapped;
 }
 
-void Navigation::Impl::move_aside(NavAgent& agent, Spot& at, Shift offset) {
-  Object& o = agent.object();
-  // Nothing but this moves an agent at the top of the tree while the crowd
-  // parts, so where it stands is the spot kept; one under a parent may have
-  // been carried along with it.
-  const bool top = o.parent() == nullptr;
-  const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
-  // The height gets a zero added, as a full sum would: -0 comes out 0.
-  Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
-  if (baked && !open_point(to)) {
-    const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
-    if (open_point(along_x)) {
-      to = along_x;
-    } else if (open_point(along_z)) {
-      to = along_z;
-    } else {
-      at = {p.x, p.y, p.z, at.radius};
-      return;
+void Navigation::Impl::move_crowd_aside() {
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    const Shift offset = parting[i];
+    if (offset.x == 0 && offset.z == 0) continue;
+    NavAgent& agent = *crowd[i];
+    Spot& at = spots[i];
+    Object& o = agent.object();
+    // Nothing but this moves an agent at the top of the tree while the
+    // crowd parts, so where it stands is the spot kept; one under a parent
+    // may have been carried along with it.
+    const bool top = o.parent() == nullptr;
+    const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
+    // The height gets a zero added, as a full sum would: -0 comes out 0.
+    Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
+    if (baked && !open_point(to)) {
+      const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
+      if (open_point(along_x)) {
+        to = along_x;
+      } else if (open_point(along_z)) {
+        to = along_z;
+      } else {
+        at = {p.x, p.y, p.z, at.radius};
+        continue;
+      }
     }
+    o.set_position(to);
+    // Moved by the crowd, not by something else: no cause to plan again.
+    agent.last_position_ = to;
+    // At the top of the tree the position is the one set; under a parent it
+    // comes back through the parent's transform, rounded.
+    const Vec3 now = top ? to : o.position();
+    at = {now.x, now.y, now.z, at.radius};
   }
-  o.set_position(to);
-  // Moved by the crowd, not by something else: no cause to plan again.
-  agent.last_position_ = to;
-  // At the top of the tree the position is the one set; under a parent it
-  // comes back through the parent's transform, rounded.
-  const Vec3 now = top ? to : o.position();
-  at = {now.x, now.y, now.z, at.radius};
 }
 
 // --- NavAgent -------------------------------------------------------------------
