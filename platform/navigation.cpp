@@ -52,9 +52,9 @@ float distance_along(const recycled::Vector<Vec3>& path, std::size_t next, Vec3 
 // unclamped: that conversion is undefined for values no int holds.
 int axis_cell(float offset, float cell, int count) {
   const float at = offset / cell;
-  // Tested so that no number lands before the grid with the negatives. What
-  // is left lies in [0, count), where truncation is the floor: no rounding
-  // call on a path taken several times per agent and step.
+  // Tested so that a NaN, like a negative, lands before the grid. What is
+  // left lies in [0, count), where truncation is the floor: no rounding call
+  // on a path taken several times per agent and step.
   if (!(at >= 0)) return -1;
   if (at >= static_cast<float>(count)) return count;
   return static_cast<int>(at);
