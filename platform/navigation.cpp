@@ -28,17 +28,36 @@ constexpr float kSamePoint = 1e-4f;
 constexpr float kPartingTurn = 2.3999632f;
 // Passes over a crowd in one step at most.
 constexpr int kPartingPasses = 3;
+// The eight steps from a cell to its neighbours, the straight ones first.
+constexpr int kStepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kStepZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+constexpr int kFirstDiagonal = 4;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// The distance across the ground from `here` along the corners of `path`
+// from `next` on.
+float distance_along(const recycled::Vector<Vec3>& path, std::size_t next, Vec3 here) {
+  float total = 0;
+  for (std::size_t i = next; i < path.size(); ++i) {
+    total += flat(path[i] - here).length();
+    here = path[i];
+  }
+  return total;
+}
 
 // The grid cell along one axis holding `offset`, from -1 (before the first
 // cell) to `count` (past the last). A point far off the grid, as a store
 // edited by hand can put the trooper at, must not reach the int conversion
 // unclamped: that conversion is undefined for values no int holds.
 int axis_cell(float offset, float cell, int count) {
-  const float c = std::floor(offset / cell);
-  if (std::isnan(c)) return -1;
-  return static_cast<int>(std::clamp(c, -1.0f, static_cast<float>(count)));
+  const float at = offset / cell;
+  // Tested so that a NaN, like a negative, lands before the grid. What is
+  // left lies in [0, count), where truncation is the floor: no rounding call
+  // on a path taken several times per agent and step.
+  if (!(at >= 0)) return -1;
+  if (at >= static_cast<float>(count)) return count;
+  return static_cast<int>(at);
 }
 
 bool carries_agent(const Object& o) {
@@ -60,7 +79,15 @@ struct Navigation::Impl {
   Vec3 min{};
   float cell = 1;
   int nx = 0, nz = 0;
-  std::vector<std::uint8_t> blocked;
+  // Set for a blocked cell, within a border of blocked cells one wide, so
+  // that a walk from cell to cell needs no test for the grid's edge.
+  // Before a bake there is no cell: the border alone, so that every point
+  // reads as blocked.
+  std::vector<std::uint8_t> blocked = std::vector<std::uint8_t>(4, 1);
+  int stride = 2;  // nx and the border on both sides
+  // Per cell, bit k set where the step k to a neighbour may be taken: onto
+  // an open cell, and for a diagonal past two open ones.
+  std::vector<std::uint8_t> moves;
 
   // Search scratch, kept between searches.
   std::vector<int> cost;
@@ -78,7 +105,7 @@ struct Navigation::Impl {
   // far each agent is to be moved.
   std::vector<NavAgent*> crowd;
   struct Spot {
-    float x, z, radius;
+    float x, y, z, radius;
   };
   struct Pair {
     std::uint32_t first, second;  // in crowd, the lower first
@@ -86,17 +113,26 @@ struct Navigation::Impl {
   std::vector<Spot> spots;
   std::vector<std::uint32_t> by_x;
   std::vector<Pair> overlapping;
-  std::vector<Vec3> parting;
+  // Across the ground only: a crowd parts without changing heights.
+  struct Shift {
+    float x = 0, z = 0;
+  };
+  std::vector<Shift> parting;
 
   int count() const { return nx * nz; }
+  // The index in `blocked` of a cell on the grid or next to it.
+  std::size_t bordered(int x, int z) const {
+    return static_cast<std::size_t>((z + 1) * stride + x + 1);
+  }
   bool open_cell(int x, int z) const {
-    return x >= 0 && z >= 0 && x < nx && z < nz &&
-           blocked[static_cast<std::size_t>(z * nx + x)] == 0;
+    return x >= 0 && z >= 0 && x < nx && z < nz && blocked[bordered(x, z)] == 0;
   }
   int cell_x(float x) const { return std::clamp(axis_cell(x - min.x, cell, nx), 0, nx - 1); }
   int cell_z(float z) const { return std::clamp(axis_cell(z - min.z, cell, nz), 0, nz - 1); }
+  // A cell of axis_cell's, at most one off the grid: on the border then.
+  bool open_near(int x, int z) const { return blocked[bordered(x, z)] == 0; }
   bool open_point(Vec3 p) const {
-    return open_cell(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
+    return open_near(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
   Vec3 centre(int c, float y) const {
@@ -108,6 +144,8 @@ struct Navigation::Impl {
     return kStraight * std::max(dx, dz) + (kDiagonal - kStraight) * std::min(dx, dz);
   }
 
+  // Fills `moves` from `blocked`.
+  void find_moves();
   int nearest_open(int c) const;
   bool search_cells(int start, int goal);
   bool line_clear(Vec3 a, Vec3 b) const;
@@ -126,7 +164,9 @@ struct Navigation::Impl {
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
-  void move_aside(NavAgent& agent, Vec3 offset);
+  // Moves each agent of the crowd by its shift in `parting` and keeps its
+  // spot where it then stands.
+  void move_crowd_aside();
 };
 
 int Navigation::Impl::nearest_open(int c) const {
@@ -154,6 +194,23 @@ int Navigation::Impl::nearest_open(int c) const {
   return best;
 }
 
+void Navigation::Impl::find_moves() {
+  moves.assign(static_cast<std::size_t>(count()), 0);
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      if (!open_cell(x, z)) continue;
+      std::uint8_t allowed = 0;
+      for (int k = 0; k < 8; ++k) {
+        const int ax = x + kStepX[k], az = z + kStepZ[k];
+        if (!open_cell(ax, az)) continue;
+        // No corner cutting.
+        if (k >= kFirstDiagonal && (!open_cell(ax, z) || !open_cell(x, az))) continue;
+        allowed = static_cast<std::uint8_t>(allowed | (1u << k));
+      }
+      moves[static_cast<std::size_t>(z * nx + x)] = allowed;
+    }
+}
+
 bool Navigation::Impl::search_cells(int start, int goal) {
   if (++search == 0) {
     std::fill(seen.begin(), seen.end(), 0);
@@ -176,8 +233,9 @@ bool Navigation::Impl::search_cells(int start, int goal) {
   open.push_back({h0, h0, start});
   int best = start, best_h = h0;
   bool reached = false;
-  static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-  static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+  // The steps to the neighbours as offsets in the grid.
+  int step[8];
+  for (int k = 0; k < 8; ++k) step[k] = kStepX[k] + kStepZ[k] * nx;
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), later);
     Open node = open.back();
@@ -193,20 +251,19 @@ bool Navigation::Impl::search_cells(int start, int goal) {
       reached = true;
       break;
     }
-    int x = node.cell % nx, z = node.cell / nx;
+    const int x = node.cell % nx, z = node.cell / nx;
+    const unsigned allowed = moves[ucell(node.cell)];
     for (int k = 0; k < 8; ++k) {
-      int ax = x + kDx[k], az = z + kDz[k];
-      if (!open_cell(ax, az)) continue;
-      bool diagonal = kDx[k] != 0 && kDz[k] != 0;
-      if (diagonal && (!open_cell(ax, z) || !open_cell(x, az))) continue;  // no corner cutting
-      int next = az * nx + ax;
+      if ((allowed & (1u << k)) == 0) continue;
+      const bool diagonal = k >= kFirstDiagonal;
+      const int next = node.cell + step[k];
       if (closed[ucell(next)] == search) continue;
       int ng = g + (diagonal ? kDiagonal : kStraight);
       if (seen[ucell(next)] == search && ng >= cost[ucell(next)]) continue;
       seen[ucell(next)] = search;
       cost[ucell(next)] = ng;
       parent[ucell(next)] = node.cell;
-      int h = heuristic(ax, az, gx, gz);
+      int h = heuristic(x + kStepX[k], z + kStepZ[k], gx, gz);
       open.push_back({ng + h, h, next});
       std::push_heap(open.begin(), open.end(), later);
     }
@@ -224,7 +281,7 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   float bx = (b.x - min.x) / cell, bz = (b.z - min.z) / cell;
   int x = axis_cell(a.x - min.x, cell, nx), z = axis_cell(a.z - min.z, cell, nz);
   const int ex = axis_cell(b.x - min.x, cell, nx), ez = axis_cell(b.z - min.z, cell, nz);
-  if (!open_cell(x, z) || !open_cell(ex, ez)) return false;
+  if (!open_near(x, z) || !open_near(ex, ez)) return false;
   float dx = bx - ax, dz = bz - az;
   int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
   int sz = dz > 0 ? 1 : (dz < 0 ? -1 : 0);
@@ -236,21 +293,25 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   float next_z = sz > 0 ? (static_cast<float>(z) + 1 - az) * step_z
                         : (sz < 0 ? (az - static_cast<float>(z)) * step_z : inf);
   int guard = std::abs(ex - x) + std::abs(ez - z) + 2;
-  while ((x != ex || z != ez) && guard-- > 0) {
+  // The walk ends at the first cell not open, so it never gets further than
+  // the border round the grid: cells are followed by their index alone.
+  const std::ptrdiff_t across = sx, along = static_cast<std::ptrdiff_t>(sz) * stride;
+  const std::uint8_t* here = blocked.data() + bordered(x, z);
+  const std::uint8_t* const end = blocked.data() + bordered(ex, ez);
+  while (here != end && guard-- > 0) {
     if (std::fabs(next_x - next_z) < 1e-5f) {
-      if (!open_cell(x + sx, z) || !open_cell(x, z + sz)) return false;
-      x += sx;
-      z += sz;
+      if (here[across] != 0 || here[along] != 0) return false;
+      here += across + along;
       next_x += step_x;
       next_z += step_z;
     } else if (next_x < next_z) {
-      x += sx;
+      here += across;
       next_x += step_x;
     } else {
-      z += sz;
+      here += along;
       next_z += step_z;
     }
-    if (!open_cell(x, z)) return false;
+    if (*here != 0) return false;
   }
   return true;
 }
@@ -307,11 +368,14 @@ bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) cons
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
   Vec3 position = o.position();
+  // Where the object stands now, as its position reads.
+  Vec3 here = position;
   // An agent stands on the walking surface, whatever height it was placed
   // at: a Drovak put back a little above the ground lands on it.
   if (baked && position.y != min.y) {
     position.y = min.y;
     o.set_position(position);
+    here = o.position();
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
@@ -338,7 +402,8 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.last_position_ = position;
   agent.velocity_ = {};
   if (agent.is_stopped || agent.path_.empty() || dt <= 0) return;
-  float budget = std::min(agent.speed * dt, agent.remaining_distance() - agent.stopping_distance);
+  const float remaining = distance_along(agent.path_, agent.path_next_, here);
+  float budget = std::min(agent.speed * dt, remaining - agent.stopping_distance);
   if (budget <= 0) return;
   Vec3 p = position;
   while (budget > 0 && agent.path_next_ < agent.path_.size()) {
@@ -361,7 +426,8 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
   // The turn from the heading across the ground to the way it walks.
-  const Vec3 ahead = o.forward();
+  const Quat facing = o.rotation();
+  const Vec3 ahead = facing * Vec3{0, 0, 1};
   float turn;
   if (ahead.x * ahead.x + ahead.z * ahead.z > 1e-6f) {
     turn = portable::atan2(ahead.z * moved.x - ahead.x * moved.z,
@@ -369,11 +435,11 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
            kRadToDeg;
   } else {  // facing straight up or down: turn by the heading it keeps
     const float heading = portable::atan2(moved.x, moved.z) * kRadToDeg;
-    turn = wrap_degrees(heading - o.euler_angles().y + 180.0f) - 180.0f;
+    turn = wrap_degrees(heading - facing.euler_angles().y + 180.0f) - 180.0f;
   }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
-  o.set_rotation(Quat::yaw(turn) * o.rotation());
+  o.set_rotation(Quat::yaw(turn) * facing);
 }
 
 void Navigation::Impl::keep_apart() {
@@ -388,7 +454,7 @@ void Navigation::Impl::keep_apart() {
   float widest = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3 p = crowd[i]->object().position();
-    spots[i] = {p.x, p.z, crowd[i]->radius};
+    spots[i] = {p.x, p.y, p.z, crowd[i]->radius};
     widest = std::max(widest, crowd[i]->radius);
   }
   if (by_x.size() != n) {
@@ -408,11 +474,16 @@ void Navigation::Impl::keep_apart() {
   overlapping.clear();
   for (std::size_t k = 0; k < n; ++k) {
     const Spot& a = spots[by_x[k]];
+    const float reach = a.radius + widest;
     for (std::size_t l = k + 1; l < n; ++l) {
       const Spot& b = spots[by_x[l]];
-      if (b.x - a.x >= a.radius + widest) break;
+      if (b.x - a.x >= reach) break;
+      const float dz = a.z - b.z;
+      // As far apart across z as the reach, the two cannot overlap: most of
+      // the agents met in the sweep are left at that.
+      if (std::fabs(dz) >= reach) continue;
       const float apart = a.radius + b.radius;
-      const float dx = a.x - b.x, dz = a.z - b.z;
+      const float dx = a.x - b.x;
       // Written so that an agent at no number (a hand-edited store can put
       // one there) overlaps nobody.
       if (!(dx * dx + dz * dz < apart * apart)) continue;
@@ -429,7 +500,7 @@ void Navigation::Impl::keep_apart() {
 }
 
 bool Navigation::Impl::part_overlapping() {
-  parting.assign(crowd.size(), Vec3{});
+  parting.assign(crowd.size(), Shift{});
   bool overlapped = false;
   for (const Pair& pair : overlapping) {
     const Spot& first = spots[pair.first];
@@ -440,49 +511,64 @@ bool Navigation::Impl::part_overlapping() {
     if (!(square < apart * apart)) continue;
     overlapped = true;
     const float d = std::sqrt(square);
-    Vec3 away;
+    Shift away;
     if (d < kSamePoint) {
       const float angle = kPartingTurn * static_cast<float>(pair.second);
-      away = {portable::sin(angle), 0, portable::cos(angle)};
+      away = {portable::sin(angle), portable::cos(angle)};
     } else {
-      away = Vec3{dx, 0, dz} / d;
+      away = {dx / d, dz / d};
     }
     // A walking agent makes way for a stopped one, which keeps its place:
     // a crowd behind does not shove the front row on.
     const bool first_stopped = crowd[pair.first]->is_stopped;
     const bool second_stopped = crowd[pair.second]->is_stopped;
     const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
-    const Vec3 overlap = away * (apart - d);
-    parting[pair.first] += overlap * share;
-    parting[pair.second] -= overlap * (1.0f - share);
+    const float overlap = apart - d;
+    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
+    Shift& first_shift = parting[pair.first];
+    first_shift.x += overlap_x * share;
+    first_shift.z += overlap_z * share;
+    Shift& second_shift = parting[pair.second];
+    second_shift.x -= overlap_x * (1.0f - share);
+    second_shift.z -= overlap_z * (1.0f - share);
   }
-  for (std::size_t i = 0; i < crowd.size(); ++i) {
-    if (parting[i].x == 0 && parting[i].z == 0) continue;
-    move_aside(*crowd[i], parting[i]);
-    const Vec3 p = crowd[i]->object().position();
-    spots[i].x = p.x;
-    spots[i].z = p.z;
-  }
+  move_crowd_aside();
   return overlapped;
 }
 
-void Navigation::Impl::move_aside(NavAgent& agent, Vec3 offset) {
-  Object& o = agent.object();
-  const Vec3 p = o.position();
-  Vec3 to = p + offset;
-  if (baked && !open_point(to)) {
-    const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
-    if (open_point(along_x)) {
-      to = along_x;
-    } else if (open_point(along_z)) {
-      to = along_z;
-    } else {
-      return;
+void Navigation::Impl::move_crowd_aside() {
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    const Shift offset = parting[i];
+    if (offset.x == 0 && offset.z == 0) continue;
+    NavAgent& agent = *crowd[i];
+    Spot& at = spots[i];
+    Object& o = agent.object();
+    // Nothing but this moves an agent at the top of the tree while the
+    // crowd parts, so where it stands is the spot kept; one under a parent
+    // may have been carried along with it.
+    const bool top = o.parent() == nullptr;
+    const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
+    // The height gets a zero added, as a full sum would: -0 comes out 0.
+    Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
+    if (baked && !open_point(to)) {
+      const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
+      if (open_point(along_x)) {
+        to = along_x;
+      } else if (open_point(along_z)) {
+        to = along_z;
+      } else {
+        at = {p.x, p.y, p.z, at.radius};
+        continue;
+      }
     }
+    o.set_position(to);
+    // Moved by the crowd, not by something else: no cause to plan again.
+    agent.last_position_ = to;
+    // At the top of the tree the position is the one set; under a parent it
+    // comes back through the parent's transform, rounded.
+    const Vec3 now = top ? to : o.position();
+    at = {now.x, now.y, now.z, at.radius};
   }
-  o.set_position(to);
-  // Moved by the crowd, not by something else: no cause to plan again.
-  agent.last_position_ = to;
 }
 
 // --- NavAgent -------------------------------------------------------------------
@@ -499,14 +585,9 @@ void NavAgent::set_destination(Vec3 d) {
 }
 
 float NavAgent::remaining_distance() const {
-  Vec3 here = object().position();
+  const Vec3 here = object().position();
   if (path_.empty()) return has_destination_ ? flat(destination_ - here).length() : 0.0f;
-  float total = 0;
-  for (std::size_t i = path_next_; i < path_.size(); ++i) {
-    total += flat(path_[i] - here).length();
-    here = path_[i];
-  }
-  return total;
+  return distance_along(path_, path_next_, here);
 }
 
 // --- Navigation -----------------------------------------------------------------
@@ -521,7 +602,10 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / m.cell - 1e-4f)));
   m.nz = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / m.cell - 1e-4f)));
   auto n = static_cast<std::size_t>(m.count());
-  m.blocked.assign(n, 0);
+  m.stride = m.nx + 2;
+  m.blocked.assign(static_cast<std::size_t>(m.stride) * static_cast<std::size_t>(m.nz + 2), 1);
+  for (int z = 0; z < m.nz; ++z)
+    std::fill_n(m.blocked.begin() + static_cast<std::ptrdiff_t>(m.bordered(0, z)), m.nx, 0);
   m.cost.assign(n, 0);
   m.parent.assign(n, -1);
   m.seen.assign(n, 0);
@@ -546,10 +630,10 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) {
         Vec3 p = m.centre(z * m.nx + x, y);
-        if (c->signed_distance(p) < agent_radius)
-          m.blocked[static_cast<std::size_t>(z * m.nx + x)] = 1;
+        if (c->signed_distance(p) < agent_radius) m.blocked[m.bordered(x, z)] = 1;
       }
   }
+  m.find_moves();
   m.baked = true;
   ++m.bake_generation;
 }
