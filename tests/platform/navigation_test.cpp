@@ -321,6 +321,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigationPartingTest,
                            return std::string(param_info.param.name);
                          });
 
+// Agents hanging from a turned and moved parent part as far apart in the
+// world as agents at the top of the tree, and stay where they were parted.
+TEST_F(NavigationTest, AgentsUnderAParentPartInTheWorld) {
+  Object& squad = world.create("Squad");
+  squad.local_position = {2, 0, 3};
+  squad.local_rotation = Quat::yaw(90);
+  const Vec3 at{5, 0, 10};
+  NavAgent& first = agent(at);
+  NavAgent& second = agent(at);
+  for (NavAgent* a : {&first, &second}) {
+    a->object().set_parent(&squad, true);
+    a->stop();
+  }
+  run(1);
+  const Vec3 p = first.object().position(), q = second.object().position();
+  EXPECT_NEAR(distance(p, q), 0.8f, 1e-4f);
+  EXPECT_NEAR(distance(p, at), 0.4f, 1e-4f);
+  EXPECT_NEAR(distance(q, at), 0.4f, 1e-4f);
+  run(30);
+  EXPECT_NEAR(distance(first.object().position(), p), 0, 1e-4f) << "parted once, then still";
+  EXPECT_NEAR(distance(second.object().position(), q), 0, 1e-4f);
+}
+
 // An agent against the wall is not pushed onto its blocked cells: it may
 // edge up to them, and the other one makes the rest of the way.
 TEST_F(NavigationTest, KeepingApartNeverPushesOntoABlockedCell) {
