@@ -75,18 +75,6 @@ Quat Quat::normalized() const {
   return {x / len, y / len, z / len, w / len};
 }
 
-Quat operator*(Quat a, Quat b) {
-  return {
-      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-  Vec3 u{q.x, q.y, q.z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * q.w + cross(u, t);
-}
-
 Quat slerp(Quat a, Quat b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;

@@ -84,8 +84,19 @@ struct Quat {
   Quat inverse() const { return {-x, -y, -z, w}; }
   Quat normalized() const;
 
-  friend Quat operator*(Quat a, Quat b);
-  friend Vec3 operator*(Quat q, Vec3 v);
+  // Inline: transforms use them many times a step, and a call costs as
+  // much as the sums. Contraction is off, so they round alike everywhere.
+  friend Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  friend Vec3 operator*(Quat q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * q.w + cross(u, t);
+  }
   friend bool operator==(Quat a, Quat b) = default;
 };
 
