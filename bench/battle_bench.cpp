@@ -128,6 +128,15 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["contacts"] = static_cast<double>(battle.world.physics().contact_count());
 }
 BENCHMARK(BM_BattleFrame)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+// The same frames, always as many: the same battle every run, so that an
+// instruction count (scripts/frame-instructions.sh) compares builds exactly.
+BENCHMARK(BM_BattleFrame)
+    ->Name("BM_BattleFrameCounted")
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Allocations of a steady battle frame with 25 Drovaks: after the short
 // warm-up, and after the battle ran until no pool grew for ten game
