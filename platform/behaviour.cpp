@@ -105,8 +105,7 @@ void Behaviour::finish_sequence(std::uint64_t id) {
 
 Behaviour* find_behaviour(const Object& object, std::string_view class_name) {
   for (const auto& c : object.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && b->class_name() == class_name)
-      return b;
+    if (Behaviour* b = c->as_behaviour(); b != nullptr && b->class_name() == class_name) return b;
   return nullptr;
 }
 

@@ -107,18 +107,11 @@ void PhysicsWorld::Impl::gather() {
                      c->is_trigger, shape_of(slot)});
   }
   world.end_still_transforms();
-  // Group the parts by body (a counting sort keeps registration order).
-  body_first.assign(body_count + 1, 0);
-  for (const Part& p : parts)
-    if (p.body >= 0) ++body_first[static_cast<std::size_t>(p.body) + 1];
-  for (std::size_t i = 0; i < body_count; ++i) body_first[i + 1] += body_first[i];
-  body_parts.resize(body_first[body_count]);
-  body_fill.assign(body_count, 0);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].body < 0) continue;
-    auto b = static_cast<std::size_t>(parts[i].body);
-    body_parts[body_first[b] + body_fill[b]++] = static_cast<std::uint32_t>(i);
-  }
+  // Group the parts by body, in registration order.
+  group_by_key(
+      parts, body_count, [](const Part& p) { return std::int64_t{p.body}; },
+      [](const Part&, std::size_t i) { return static_cast<std::uint32_t>(i); }, body_first,
+      body_fill, body_parts);
 }
 
 void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
@@ -271,12 +264,10 @@ void PhysicsWorld::Impl::find_body_pairs() {
   }
   // Each part's partners after it: partners[partner_first[i] ..
   // partner_first[i + 1]).
-  partner_first.assign(parts.size() + 1, 0);
-  for (const BodyPair& pair : body_pairs) ++partner_first[pair.lo + 1];
-  for (std::size_t i = 0; i < parts.size(); ++i) partner_first[i + 1] += partner_first[i];
-  partners.resize(body_pairs.size());
-  partner_fill.assign(partner_first.begin(), partner_first.end() - 1);
-  for (const BodyPair& pair : body_pairs) partners[partner_fill[pair.lo]++] = pair.hi;
+  group_by_key(
+      body_pairs, parts.size(), [](const BodyPair& pair) { return std::int64_t{pair.lo}; },
+      [](const BodyPair& pair, std::size_t) { return pair.hi; }, partner_first, partner_fill,
+      partners);
 }
 
 void PhysicsWorld::Impl::find_contacts() {
@@ -370,11 +361,9 @@ void PhysicsWorld::Impl::sort_contacts() {
   // leaves short runs, each nearly in order already (contacts come out
   // part by part), which an insertion sort finishes; both keep the order
   // of equal pairs.
-  contact_starts.assign(parts.size() + 1, 0);
-  for (const Contact& c : current) ++contact_starts[c.part_a + 1];
-  for (std::size_t i = 0; i < parts.size(); ++i) contact_starts[i + 1] += contact_starts[i];
-  sorted.resize(current.size());
-  for (const Contact& c : current) sorted[contact_starts[c.part_a]++] = c;
+  group_by_key(
+      current, parts.size(), [](const Contact& c) { return std::int64_t{c.part_a}; },
+      [](const Contact& c, std::size_t) { return c; }, contact_starts, contact_fill, sorted);
   for (std::size_t i = 1; i < sorted.size(); ++i) {
     if (sorted[i - 1].key <= sorted[i].key) continue;
     Contact moving = sorted[i];

@@ -23,6 +23,26 @@ bool same_bits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Lays `items` out grouped by a key below `keys`, each group in the order of
+// `items`: group k is grouped[first[k] .. first[k + 1]). `key_of` gives an
+// item's key, or a negative one to leave it out; `value_of(item, index)` what
+// is kept of it; `fill` is room to count in. A counting sort: two passes and
+// no allocation once the lists have grown.
+template <class Item, class Value, class KeyOf, class ValueOf>
+void group_by_key(const std::vector<Item>& items, std::size_t keys, KeyOf key_of, ValueOf value_of,
+                  std::vector<std::uint32_t>& first, std::vector<std::uint32_t>& fill,
+                  std::vector<Value>& grouped) {
+  first.assign(keys + 1, 0);
+  for (const Item& item : items)
+    if (const std::int64_t k = key_of(item); k >= 0) ++first[static_cast<std::size_t>(k) + 1];
+  for (std::size_t k = 0; k < keys; ++k) first[k + 1] += first[k];
+  grouped.resize(first[keys]);
+  fill.assign(first.begin(), first.end() - 1);
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (const std::int64_t k = key_of(items[i]); k >= 0)
+      grouped[fill[static_cast<std::size_t>(k)]++] = value_of(items[i], i);
+}
+
 }  // namespace physics
 
 struct PhysicsWorld::Impl {
@@ -107,7 +127,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> partner_first, partner_fill, partners;
   std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current, sorted;
-  std::vector<std::uint32_t> contact_starts;
+  std::vector<std::uint32_t> contact_starts, contact_fill;
   std::vector<Contact> begun;
   // Touches found while pushing bodies out of scenery during the step: a
   // body that hits a wall in one sub-step and slides off in the next has
