@@ -25,14 +25,28 @@ async function shownText(page, id) {
   }, id);
 }
 
+// The text shown in a page element once it matches, or the last text shown
+// after a few seconds. The menu's controls exist from the frame its screen is
+// made, while the store is first read and written in the frame after, so a
+// notice about the store may follow the controls by a frame.
+async function shownTextMatching(page, id, pattern, seconds = 5) {
+  const end = Date.now() + seconds * 1000;
+  let text = await shownText(page, id);
+  while (!pattern.test(text) && Date.now() < end) {
+    await page.waitForTimeout(50);
+    text = await shownText(page, id);
+  }
+  return text;
+}
+
 test('storage that refuses writes is said on the screen and the game plays on', async (t) => {
   const {server, page} = await withPage(t, () => {
     Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
   });
   await page.goto(server.url);
   const play = await untilWidget(page, 'PlayBtn');
-  const notice = await shownText(page, 'notice');
-  assert.match(notice, /progress will not be kept/);
+  assert.match(await shownTextMatching(page, 'notice', /progress will not be kept/),
+               /progress will not be kept/);
   await page.mouse.click(play.cx, play.cy);
   await until(page, 'currentscene', 'pregame');
 });
@@ -46,11 +60,12 @@ test('a stored value the game cannot read is set aside untouched and the game st
   });
   await page.goto(server.url);
   await untilWidget(page, 'PlayBtn');
+  // Set aside when the store is opened, before the menu is made.
   assert.match(await shownText(page, 'notice'), /set aside as vantorix\.store\.unreadable-1/);
   assert.equal(await page.evaluate(() => localStorage.getItem('vantorix.store.unreadable-1')),
                'not the game\'s\ttext');
+  await until(page, 'store(VX_guide)', 1);  // the first-run values, written the frame after
   assert.match(await page.evaluate(() => localStorage.getItem('vantorix.store')), /^vantorix-store 1\n/);
-  assert.equal(await probe(page, 'store(VX_guide)'), 1, 'the first-run values are written');
   assert.deepEqual(errors.filter((e) => !/set aside/.test(e)), []);
 });
 
