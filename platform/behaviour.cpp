@@ -27,6 +27,10 @@ int Operations::index_of(std::string_view name) const {
 
 Behaviour::~Behaviour() = default;
 
+// Reached only by a class without its own hook: no frame needs to call it.
+void Behaviour::fixed_update() { has_fixed_update_ = false; }
+void Behaviour::update() { has_update_ = false; }
+
 const Operations& Behaviour::operations() const {
   static const Operations none;
   return none;

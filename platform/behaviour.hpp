@@ -61,8 +61,11 @@ class Behaviour : public Component {
 
   virtual void created() {}
   virtual void start() {}
-  virtual void fixed_update() {}
-  virtual void update() {}
+  // The engine calls these on every active behaviour, each step and each
+  // frame; a class that has none is called once and then passed over, so an
+  // override must not call the base's.
+  virtual void fixed_update();
+  virtual void update();
   virtual void trigger_entered(Collider& /*other*/) {}
   virtual void collision_entered(const Collision& /*collision*/) {}
 
@@ -105,6 +108,8 @@ class Behaviour : public Component {
   bool awakened_ = false;
   bool started_ = false;
   bool registered_ = false;
+  bool has_fixed_update_ = true;
+  bool has_update_ = true;
   recycled::Vector<Running> sequences_;
 };
 

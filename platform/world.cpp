@@ -369,7 +369,8 @@ void World::run_fixed_steps() {
     std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b->started_ && !b->object().destroy_pending() && b->active_and_enabled())
+      if (b->has_fixed_update_ && b->started_ && !b->object().destroy_pending() &&
+          b->active_and_enabled())
         b->fixed_update();
     }
     physics_->step(time_.fixed_delta);
@@ -383,7 +384,8 @@ void World::run_updates() {
   std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && !b->object().destroy_pending() && b->active_and_enabled()) b->update();
+    if (b->has_update_ && b->started_ && !b->object().destroy_pending() && b->active_and_enabled())
+      b->update();
   }
 }
 
