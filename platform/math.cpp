@@ -10,8 +10,9 @@ namespace vx {
 Quat Quat::axis_angle(Vec3 axis, float degrees) {
   Vec3 n = axis.normalized();
   float half = degrees * kDegToRad * 0.5f;
-  float s = portable::sin(half);
-  return {n.x * s, n.y * s, n.z * s, portable::cos(half)};
+  float s, c;
+  portable::sin_cos(half, &s, &c);
+  return {n.x * s, n.y * s, n.z * s, c};
 }
 
 namespace {
@@ -23,8 +24,9 @@ namespace {
 Quat about_unit_axis(Vec3 axis, float degrees) {
   if (degrees == 0 && !std::signbit(degrees)) return Quat::identity();
   float half = degrees * kDegToRad * 0.5f;
-  float s = portable::sin(half);
-  return {axis.x * s, axis.y * s, axis.z * s, portable::cos(half)};
+  float s, c;
+  portable::sin_cos(half, &s, &c);
+  return {axis.x * s, axis.y * s, axis.z * s, c};
 }
 
 }  // namespace

@@ -142,6 +142,20 @@ float cos(float radians) {
   return static_cast<float>(cos_of(radians));
 }
 
+void sin_cos(float radians, float* sine, float* cosine) {
+  if (!std::isfinite(radians)) {
+    *sine = *cosine = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  double r;
+  const int quadrant = reduce(radians, &r);
+  const double s = sin_kernel(r), c = cos_kernel(r);
+  const double sin_value = quadrant == 0 ? s : quadrant == 1 ? c : quadrant == 2 ? -s : -c;
+  const double cos_value = quadrant == 0 ? c : quadrant == 1 ? -s : quadrant == 2 ? -c : s;
+  *sine = radians == 0 ? radians : static_cast<float>(sin_value);
+  *cosine = static_cast<float>(cos_value);
+}
+
 float atan2(float y, float x) { return static_cast<float>(atan2_of(y, x)); }
 
 float asin(float v) {

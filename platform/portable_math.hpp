@@ -14,6 +14,8 @@ namespace vx::portable {
 
 float sin(float radians);
 float cos(float radians);
+// Both at once, the same bits as sin and cos, with one range reduction.
+void sin_cos(float radians, float* sine, float* cosine);
 // Angle of (x, y) in radians in [-pi, pi], with the library's signed-zero and
 // infinity conventions.
 float atan2(float y, float x);

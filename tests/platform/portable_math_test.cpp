@@ -57,6 +57,23 @@ TEST(PortableMath, SinAndCosAreWithinOneUlpOfTheExactValue) {
   }
 }
 
+// Turns are made with both at once; they must not drift from the two alone.
+TEST(PortableMath, SinCosGivesTheBitsOfSinAndOfCos) {
+  std::vector<float> xs = angles();
+  for (float edge : {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+                     -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max(),
+                     -std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()})
+    xs.push_back(edge);
+  for (float x : xs) {
+    float s = 0, c = 0;
+    portable::sin_cos(x, &s, &c);
+    const float alone_s = portable::sin(x), alone_c = portable::cos(x);
+    ASSERT_EQ(std::memcmp(&s, &alone_s, sizeof s), 0) << "sin(" << x << ")";
+    ASSERT_EQ(std::memcmp(&c, &alone_c, sizeof c), 0) << "cos(" << x << ")";
+  }
+}
+
 TEST(PortableMath, InverseFunctionsAreWithinOneUlpOfTheExactValue) {
   for (int i = -10000; i <= 10000; ++i) {
     const float v = static_cast<float>(i) / 10000.0f;
