@@ -38,6 +38,19 @@ Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
   return qy * qx * qz;
 }
 
+Quat Quat::yaw(float degrees) {
+  // The turn about y times two identities. While its sine and cosine are
+  // finite and not zero, each product by an identity leaves (+0, s, +0, c):
+  // every term it adds is a zero, and a zero added to a number that is not
+  // one changes nothing, while the x and z terms sum zeros to +0. So the
+  // products are skipped; a zero or a number that is not finite takes them.
+  const float half = degrees * kDegToRad * 0.5f;
+  float s, c;
+  portable::sin_cos(half, &s, &c);
+  if (s != 0 && c != 0 && std::isfinite(s) && std::isfinite(c)) return {0, s, 0, c};
+  return euler(0, degrees, 0);
+}
+
 Quat Quat::look_rotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.normalized();
   if (f.sqr_length() == 0) return identity();

@@ -74,7 +74,8 @@ struct Quat {
   // characters that yaw about the vertical axis.
   static Quat euler(float x_deg, float y_deg, float z_deg);
   static Quat euler(Vec3 deg) { return euler(deg.x, deg.y, deg.z); }
-  static Quat yaw(float degrees) { return euler(0, degrees, 0); }
+  // euler(0, degrees, 0), bit for bit.
+  static Quat yaw(float degrees);
   // A rotation whose forward axis points along `forward` with the world up
   // kept as far as possible.
   static Quat look_rotation(Vec3 forward, Vec3 up = {0, 1, 0});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -43,6 +45,29 @@ TEST(MathTest, EulerIsTheProductOfItsThreeTurnsBitForBit) {
     const Quat q = Quat::euler(e);
     EXPECT_EQ(std::memcmp(&q, &reference, sizeof q), 0)
         << e.x << " " << e.y << " " << e.z << ": " << q.x << " " << q.y << " " << q.z << " " << q.w;
+  }
+}
+
+TEST(MathTest, YawIsEulerAboutYBitForBit) {
+  std::vector<float> angles = {0.0f,
+                               -0.0f,
+                               180.0f,
+                               -180.0f,
+                               360.0f,
+                               720.0f,
+                               1e-30f,
+                               -1e-30f,
+                               std::numeric_limits<float>::denorm_min(),
+                               1e30f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+  for (int i = -40000; i <= 40000; ++i) angles.push_back(static_cast<float>(i) * 0.0913f);
+  for (float d : angles) {
+    const Quat q = Quat::yaw(d);
+    const Quat reference = Quat::euler(0, d, 0);
+    ASSERT_EQ(std::memcmp(&q, &reference, sizeof q), 0)
+        << d << ": " << q.x << " " << q.y << " " << q.z << " " << q.w;
   }
 }
 
