@@ -103,15 +103,31 @@ struct Navigation::Impl {
   // Keeping agents apart, kept between steps: the agents that take part,
   // where each stands, their order along x, the pairs that overlap, and how
   // far each agent is to be moved.
-  std::vector<NavAgent*> crowd;
+  struct Member {
+    NavAgent* agent;
+    Object* object;
+    // Nothing moves an agent at the top of the tree but the crowd while it
+    // parts, so its spot is where it stands and is written straight to its
+    // local position.
+    bool top;
+  };
+  std::vector<Member> crowd;
   struct Spot {
     float x, y, z, radius;
   };
+  // An agent in the order along x, with what the sweep reads of it kept
+  // beside it, so the sweep walks one array.
+  struct Swept {
+    float x, z, radius;
+    std::uint32_t member;  // in crowd
+  };
   struct Pair {
     std::uint32_t first, second;  // in crowd, the lower first
+    float apart;                  // the two radii
+    float share;                  // how much of the overlap the first makes way by
   };
   std::vector<Spot> spots;
-  std::vector<std::uint32_t> by_x;
+  std::vector<Swept> by_x;
   std::vector<Pair> overlapping;
   // Across the ground only: a crowd parts without changing heights.
   struct Shift {
@@ -453,30 +469,36 @@ void Navigation::Impl::keep_apart() {
   spots.resize(n);
   float widest = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Vec3 p = crowd[i]->object().position();
-    spots[i] = {p.x, p.y, p.z, crowd[i]->radius};
-    widest = std::max(widest, crowd[i]->radius);
+    const Member& member = crowd[i];
+    const Vec3 p = member.top ? member.object->local_position : member.object->position();
+    const float radius = member.agent->radius;
+    spots[i] = {p.x, p.y, p.z, radius};
+    widest = std::max(widest, radius);
   }
   if (by_x.size() != n) {
     by_x.resize(n);
-    for (std::size_t i = 0; i < n; ++i) by_x[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < n; ++i) by_x[i].member = static_cast<std::uint32_t>(i);
   }
-  auto before = [this](std::uint32_t a, std::uint32_t b) {
-    return spots[a].x < spots[b].x || (spots[a].x == spots[b].x && a < b);
+  for (Swept& swept : by_x) {
+    const Spot& at = spots[swept.member];
+    swept = {at.x, at.z, at.radius, swept.member};
+  }
+  auto before = [](const Swept& a, const Swept& b) {
+    return a.x < b.x || (a.x == b.x && a.member < b.member);
   };
   // Insertion sort: agents move little between steps, and it needs no room.
   for (std::size_t k = 1; k < n; ++k) {
-    const std::uint32_t moving = by_x[k];
+    const Swept moving = by_x[k];
     std::size_t l = k;
     for (; l > 0 && before(moving, by_x[l - 1]); --l) by_x[l] = by_x[l - 1];
     by_x[l] = moving;
   }
   overlapping.clear();
   for (std::size_t k = 0; k < n; ++k) {
-    const Spot& a = spots[by_x[k]];
+    const Swept& a = by_x[k];
     const float reach = a.radius + widest;
     for (std::size_t l = k + 1; l < n; ++l) {
-      const Spot& b = spots[by_x[l]];
+      const Swept& b = by_x[l];
       if (b.x - a.x >= reach) break;
       const float dz = a.z - b.z;
       // As far apart across z as the reach, the two cannot overlap: most of
@@ -489,7 +511,14 @@ void Navigation::Impl::keep_apart() {
       if (!(dx * dx + dz * dz < apart * apart)) continue;
       // The pair in the order of the crowd, so that its parting direction
       // does not depend on which of the two lies further along x.
-      overlapping.push_back({std::min(by_x[k], by_x[l]), std::max(by_x[k], by_x[l])});
+      const std::uint32_t first = std::min(a.member, b.member);
+      const std::uint32_t second = std::max(a.member, b.member);
+      // A walking agent makes way for a stopped one, which keeps its place:
+      // a crowd behind does not shove the front row on.
+      const bool first_stopped = crowd[first].agent->is_stopped;
+      const bool second_stopped = crowd[second].agent->is_stopped;
+      const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
+      overlapping.push_back({first, second, apart, share});
     }
   }
   // One pass parts each pair, but in a crowd pressing on one point a pair
@@ -505,7 +534,7 @@ bool Navigation::Impl::part_overlapping() {
   for (const Pair& pair : overlapping) {
     const Spot& first = spots[pair.first];
     const Spot& second = spots[pair.second];
-    const float apart = first.radius + second.radius;
+    const float apart = pair.apart;
     const float dx = first.x - second.x, dz = first.z - second.z;
     const float square = dx * dx + dz * dz;
     if (!(square < apart * apart)) continue;
@@ -518,11 +547,7 @@ bool Navigation::Impl::part_overlapping() {
     } else {
       away = {dx / d, dz / d};
     }
-    // A walking agent makes way for a stopped one, which keeps its place:
-    // a crowd behind does not shove the front row on.
-    const bool first_stopped = crowd[pair.first]->is_stopped;
-    const bool second_stopped = crowd[pair.second]->is_stopped;
-    const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
+    const float share = pair.share;
     const float overlap = apart - d;
     const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
     Shift& first_shift = parting[pair.first];
@@ -540,14 +565,11 @@ void Navigation::Impl::move_crowd_aside() {
   for (std::size_t i = 0; i < crowd.size(); ++i) {
     const Shift offset = parting[i];
     if (offset.x == 0 && offset.z == 0) continue;
-    NavAgent& agent = *crowd[i];
+    const Member& member = crowd[i];
     Spot& at = spots[i];
-    Object& o = agent.object();
-    // Nothing but this moves an agent at the top of the tree while the
-    // crowd parts, so where it stands is the spot kept; one under a parent
-    // may have been carried along with it.
-    const bool top = o.parent() == nullptr;
-    const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
+    Object& o = *member.object;
+    // One under a parent may have been carried along with it.
+    const Vec3 p = member.top ? Vec3{at.x, at.y, at.z} : o.position();
     // The height gets a zero added, as a full sum would: -0 comes out 0.
     Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
     if (baked && !open_point(to)) {
@@ -561,13 +583,18 @@ void Navigation::Impl::move_crowd_aside() {
         continue;
       }
     }
-    o.set_position(to);
     // Moved by the crowd, not by something else: no cause to plan again.
-    agent.last_position_ = to;
-    // At the top of the tree the position is the one set; under a parent it
-    // comes back through the parent's transform, rounded.
-    const Vec3 now = top ? to : o.position();
-    at = {now.x, now.y, now.z, at.radius};
+    member.agent->last_position_ = to;
+    if (member.top) {
+      o.local_position = to;
+      at = {to.x, to.y, to.z, at.radius};
+    } else {
+      o.set_position(to);
+      // Under a parent the position comes back through the parent's
+      // transform, rounded.
+      const Vec3 now = o.position();
+      at = {now.x, now.y, now.z, at.radius};
+    }
   }
 }
 
@@ -663,7 +690,7 @@ void Navigation::step(float dt) {
       continue;
     }
     m.walk(*a, dt);
-    if (a->radius > 0) m.crowd.push_back(a);
+    if (a->radius > 0) m.crowd.push_back({a, &a->object(), a->object().parent() == nullptr});
   }
   m.keep_apart();
 }
