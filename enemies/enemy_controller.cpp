@@ -64,14 +64,19 @@ void EnemyController::start() {
 }
 
 void EnemyController::update() {
-  if (!player) player.reset(world().find_with_tag("Player"));
+  // Each look through a handle asks the world whether its object lives:
+  // the trooper's is looked through once a frame.
+  Object* trooper = player.get();
+  if (trooper == nullptr) {
+    player.reset(world().find_with_tag("Player"));
+    trooper = player.get();
+  }
   if (enemyaction == kCelebrating) return;
   EnemyHealth* health = enemyHealth.get();
   if (health != nullptr && health->currentHealth <= 0) {
     shut_down();
     return;
   }
-  Object* trooper = player.get();
   if (trooper == nullptr) return;  // nobody on the field to hunt
   const Vec3 p = trooper->position();
   const Vec3 aim = p - object().position();
@@ -85,7 +90,6 @@ void EnemyController::update() {
 
 void EnemyController::hunt(float d, Vec3 trooper, Vec3 aim) {
   const int status = TheVariables::trooperstatus;
-  const bool due = now() > nextfire;
   if (battle_lost()) {
     invoke("celebration", kCelebrationDelay);
     enemyaction = kCelebrating;
@@ -99,7 +103,7 @@ void EnemyController::hunt(float d, Vec3 trooper, Vec3 aim) {
     }
     // While a volley runs the agent stands, so it only learns the destination.
     if (NavAgent* agent = nav.get()) agent->set_destination(trooper);
-  } else if (d < stopdist && enemyaction == kStanding && due) {
+  } else if (d < stopdist && enemyaction == kStanding && now() > nextfire) {
     start_volley();
   } else if (d < stopdist && enemyaction == kWalking) {
     halt();

@@ -606,11 +606,6 @@ void NavAgent::attached() {
 }
 NavAgent::~NavAgent() { world().navigation().remove(*this); }
 
-void NavAgent::set_destination(Vec3 d) {
-  destination_ = d;
-  has_destination_ = true;
-}
-
 float NavAgent::remaining_distance() const {
   const Vec3 here = object().position();
   if (path_.empty()) return has_destination_ ? flat(destination_ - here).length() : 0.0f;

@@ -40,7 +40,10 @@ class NavAgent : public Component {
  public:
   // Setting it every frame is cheap: the path is planned again only when
   // the destination moves to another grid cell.
-  void set_destination(Vec3 destination);
+  void set_destination(Vec3 destination) {
+    destination_ = destination;
+    has_destination_ = true;
+  }
   Vec3 destination() const { return destination_; }
   bool is_stopped = false;  // while set the agent stands still
   void stop() { is_stopped = true; }
