@@ -60,6 +60,30 @@ int axis_cell(float offset, float cell, int count) {
   return static_cast<int>(at);
 }
 
+// An object at the top of the tree stands as its local pose says. Reading
+// and writing that pose directly spares a call for each agent on each step;
+// under a parent the object derives its world pose itself.
+Vec3 world_position(const Object& o) {
+  return o.parent() == nullptr ? o.local_position : o.position();
+}
+void move_to(Object& o, Vec3 p) {
+  if (o.parent() == nullptr) {
+    o.local_position = p;
+  } else {
+    o.set_position(p);
+  }
+}
+Quat world_rotation(const Object& o) {
+  return o.parent() == nullptr ? o.local_rotation : o.rotation();
+}
+void turn_to(Object& o, Quat q) {
+  if (o.parent() == nullptr) {
+    o.local_rotation = q.normalized();
+  } else {
+    o.set_rotation(q);
+  }
+}
+
 bool carries_agent(const Object& o) {
   for (const Object* p = &o; p != nullptr; p = p->parent())
     if (p->get<NavAgent>() != nullptr) return true;
@@ -383,15 +407,15 @@ bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) cons
 
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
-  Vec3 position = o.position();
+  Vec3 position = world_position(o);
   // Where the object stands now, as its position reads.
   Vec3 here = position;
   // An agent stands on the walking surface, whatever height it was placed
   // at: a Drovak put back a little above the ground lands on it.
   if (baked && position.y != min.y) {
     position.y = min.y;
-    o.set_position(position);
-    here = o.position();
+    move_to(o, position);
+    here = world_position(o);
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
@@ -437,12 +461,12 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   p.y = position.y;
   Vec3 moved = p - position;
-  o.set_position(p);
+  move_to(o, p);
   agent.last_position_ = p;
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
   // The turn from the heading across the ground to the way it walks.
-  const Quat facing = o.rotation();
+  const Quat facing = world_rotation(o);
   const Vec3 ahead = facing * Vec3{0, 0, 1};
   float turn;
   if (ahead.x * ahead.x + ahead.z * ahead.z > 1e-6f) {
@@ -455,7 +479,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
-  o.set_rotation(Quat::yaw(turn) * facing);
+  turn_to(o, Quat::yaw(turn) * facing);
 }
 
 void Navigation::Impl::keep_apart() {
