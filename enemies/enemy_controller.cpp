@@ -25,6 +25,12 @@ constexpr double kCelebrationDelay = 0.75;
 // Drovaks away from the fallen trooper see the loss a little later.
 constexpr double kFarCelebrationDelay = 1.25;
 
+// Where an object stands: at the top of the tree, as the trooper and the
+// Drovaks are, its local position, read without a call.
+Vec3 position_of(const Object& o) {
+  return o.parent() == nullptr ? o.local_position : o.position();
+}
+
 bool battle_lost() {
   return TheVariables::status == battle_status::kGameOver &&
          TheVariables::trooperstatus == trooper_status::kFallen;
@@ -78,8 +84,8 @@ void EnemyController::update() {
     return;
   }
   if (trooper == nullptr) return;  // nobody on the field to hunt
-  const Vec3 p = trooper->position();
-  const Vec3 aim = p - object().position();
+  const Vec3 p = position_of(*trooper);
+  const Vec3 aim = p - position_of(object());
   const float d = aim.length();
   if (in_zone(p)) {
     hunt(d, p, aim);
