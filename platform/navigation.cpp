@@ -713,7 +713,10 @@ void Navigation::step(float dt) {
   m.crowd.clear();
   for (NavAgent* a : m.agents) {
     const Object& o = a->object();
-    if (!a->enabled || o.destroy_pending() || !o.active_in_hierarchy()) {
+    // At the top of the tree an object is active in the hierarchy when it
+    // is active itself.
+    const bool active = o.parent() == nullptr ? o.active_self() : o.active_in_hierarchy();
+    if (!a->enabled || o.destroy_pending() || !active) {
       a->velocity_ = {};
       continue;
     }
