@@ -49,14 +49,15 @@ float distance_along(const recycled::Vector<Vec3>& path, std::size_t next, Vec3 
 // The grid cell along one axis holding `offset`, from -1 (before the first
 // cell) to `count` (past the last). A point far off the grid, as a store
 // edited by hand can put the trooper at, must not reach the int conversion
-// unclamped: that conversion is undefined for values no int holds.
-int axis_cell(float offset, float cell, int count) {
+// unclamped: that conversion is undefined for values no int holds. `span`
+// is `count` as a float, kept with the grid so that no lookup converts it.
+int axis_cell(float offset, float cell, int count, float span) {
   const float at = offset / cell;
   // Tested so that a NaN, like a negative, lands before the grid. What is
   // left lies in [0, count), where truncation is the floor: no rounding call
   // on a path taken several times per agent and step.
   if (!(at >= 0)) return -1;
-  if (at >= static_cast<float>(count)) return count;
+  if (at >= span) return count;
   return static_cast<int>(at);
 }
 
@@ -112,6 +113,7 @@ struct Navigation::Impl {
   Vec3 min{};
   float cell = 1;
   int nx = 0, nz = 0;
+  float span_x = 0, span_z = 0;  // nx and nz as floats
   // Set for a blocked cell, within a border of blocked cells one wide, so
   // that a walk from cell to cell needs no test for the grid's edge.
   // Before a bake there is no cell: the border alone, so that every point
@@ -176,12 +178,17 @@ struct Navigation::Impl {
   bool open_cell(int x, int z) const {
     return x >= 0 && z >= 0 && x < nx && z < nz && blocked[bordered(x, z)] == 0;
   }
-  int cell_x(float x) const { return std::clamp(axis_cell(x - min.x, cell, nx), 0, nx - 1); }
-  int cell_z(float z) const { return std::clamp(axis_cell(z - min.z, cell, nz), 0, nz - 1); }
+  int cell_x(float x) const {
+    return std::clamp(axis_cell(x - min.x, cell, nx, span_x), 0, nx - 1);
+  }
+  int cell_z(float z) const {
+    return std::clamp(axis_cell(z - min.z, cell, nz, span_z), 0, nz - 1);
+  }
   // A cell of axis_cell's, at most one off the grid: on the border then.
   bool open_near(int x, int z) const { return blocked[bordered(x, z)] == 0; }
   bool open_point(Vec3 p) const {
-    return open_near(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
+    return open_near(axis_cell(p.x - min.x, cell, nx, span_x),
+                     axis_cell(p.z - min.z, cell, nz, span_z));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
   Vec3 centre(int c, float y) const {
@@ -328,8 +335,9 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   // corner both cells beside it must be open.
   float ax = (a.x - min.x) / cell, az = (a.z - min.z) / cell;
   float bx = (b.x - min.x) / cell, bz = (b.z - min.z) / cell;
-  int x = axis_cell(a.x - min.x, cell, nx), z = axis_cell(a.z - min.z, cell, nz);
-  const int ex = axis_cell(b.x - min.x, cell, nx), ez = axis_cell(b.z - min.z, cell, nz);
+  int x = axis_cell(a.x - min.x, cell, nx, span_x), z = axis_cell(a.z - min.z, cell, nz, span_z);
+  const int ex = axis_cell(b.x - min.x, cell, nx, span_x),
+            ez = axis_cell(b.z - min.z, cell, nz, span_z);
   if (!open_near(x, z) || !open_near(ex, ez)) return false;
   float dx = bx - ax, dz = bz - az;
   int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
@@ -657,6 +665,8 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / m.cell - 1e-4f)));
   m.nz = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / m.cell - 1e-4f)));
   auto n = static_cast<std::size_t>(m.count());
+  m.span_x = static_cast<float>(m.nx);
+  m.span_z = static_cast<float>(m.nz);
   m.stride = m.nx + 2;
   m.blocked.assign(static_cast<std::size_t>(m.stride) * static_cast<std::size_t>(m.nz + 2), 1);
   for (int z = 0; z < m.nz; ++z)
