@@ -603,7 +603,10 @@ bool Navigation::Impl::part_overlapping() {
 }
 
 void Navigation::Impl::move_crowd_aside() {
-  for (std::size_t i = 0; i < crowd.size(); ++i) {
+  // Counted once: the stores into the objects below might, as far as the
+  // compiler knows, change the crowd's length.
+  const std::size_t n = crowd.size();
+  for (std::size_t i = 0; i < n; ++i) {
     const Shift offset = parting[i];
     if (offset.x == 0 && offset.z == 0) continue;
     const Member& member = crowd[i];
