@@ -103,9 +103,27 @@ Quat heading_turn(float degrees) {
 }
 
 struct Navigation::Impl {
+  // The search's open cells, lowest f first, then lowest h, then lowest
+  // cell index: a fixed order, with no two alike (a cell waits again only
+  // with a lower f). The heuristic is the grid's own distance and each step
+  // costs just that distance, so every cell opened has an f at least that
+  // of the cell it came from and at most two steps more: the f of all the
+  // cells waiting lies in a window of kOpenWindow from the lowest, and each
+  // f has its own slot in a ring of them. A slot is kept in reverse order,
+  // the next to leave at its back.
   struct Open {
-    int f, h, cell;
+    int h, cell;
   };
+  static constexpr int kOpenWindow = 2 * kDiagonal;
+  static constexpr int kOpenSlots = 32;
+  static_assert(kOpenSlots > kOpenWindow && (kOpenSlots & (kOpenSlots - 1)) == 0);
+  static_assert(kStraight <= kDiagonal && kDiagonal <= 2 * kStraight);
+  std::vector<Open> open[kOpenSlots];
+  int open_count = 0;
+  int lowest_f = 0;  // no cell waits with a lower f
+  void open_cell_at(int f, Open entry);
+  // The next cell to close; only while open_count > 0.
+  Open next_open();
 
   std::vector<NavAgent*> agents;
   bool baked = false;
@@ -130,7 +148,6 @@ struct Navigation::Impl {
   std::vector<std::uint32_t> seen;    // search number that last reached the cell
   std::vector<std::uint32_t> closed;  // search number that last closed the cell
   std::uint32_t search = 0;
-  std::vector<Open> open;
   std::vector<int> cells;
   std::vector<Vec3> points;
   std::vector<const Collider*> scenery;
@@ -267,35 +284,50 @@ void Navigation::Impl::find_moves() {
     }
 }
 
+void Navigation::Impl::open_cell_at(int f, Open entry) {
+  std::vector<Open>& slot = open[static_cast<unsigned>(f) & (kOpenSlots - 1)];
+  auto later = [](const Open& a, const Open& b) {
+    return a.h > b.h || (a.h == b.h && a.cell > b.cell);
+  };
+  std::size_t at = slot.size();
+  slot.push_back(entry);
+  for (; at > 0 && later(entry, slot[at - 1]); --at) slot[at] = slot[at - 1];
+  slot[at] = entry;
+  ++open_count;
+}
+
+Navigation::Impl::Open Navigation::Impl::next_open() {
+  while (open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)].empty()) ++lowest_f;
+  std::vector<Open>& slot = open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)];
+  const Open entry = slot.back();
+  slot.pop_back();
+  --open_count;
+  return entry;
+}
+
 bool Navigation::Impl::search_cells(int start, int goal) {
   if (++search == 0) {
     std::fill(seen.begin(), seen.end(), 0);
     std::fill(closed.begin(), closed.end(), 0);
     search = 1;
   }
-  // Lowest f first, then lowest h, then lowest cell index: a fixed order.
-  auto later = [](const Open& a, const Open& b) {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.h != b.h) return a.h > b.h;
-    return a.cell > b.cell;
-  };
   const int gx = goal % nx, gz = goal / nx;
-  open.clear();
+  for (std::vector<Open>& slot : open) slot.clear();
+  open_count = 0;
   auto ucell = [](int c) { return static_cast<std::size_t>(c); };
   cost[ucell(start)] = 0;
   parent[ucell(start)] = -1;
   seen[ucell(start)] = search;
   int h0 = heuristic(start % nx, start / nx, gx, gz);
-  open.push_back({h0, h0, start});
+  lowest_f = h0;
+  open_cell_at(h0, {h0, start});
   int best = start, best_h = h0;
   bool reached = false;
   // The steps to the neighbours as offsets in the grid.
   int step[8];
   for (int k = 0; k < 8; ++k) step[k] = kStepX[k] + kStepZ[k] * nx;
-  while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), later);
-    Open node = open.back();
-    open.pop_back();
+  while (open_count > 0) {
+    const Open node = next_open();
     if (closed[ucell(node.cell)] == search) continue;
     closed[ucell(node.cell)] = search;
     int g = cost[ucell(node.cell)];
@@ -320,8 +352,7 @@ bool Navigation::Impl::search_cells(int start, int goal) {
       cost[ucell(next)] = ng;
       parent[ucell(next)] = node.cell;
       int h = heuristic(x + kStepX[k], z + kStepZ[k], gx, gz);
-      open.push_back({ng + h, h, next});
-      std::push_heap(open.begin(), open.end(), later);
+      open_cell_at(ng + h, {h, next});
     }
   }
   cells.clear();
@@ -679,7 +710,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.seen.assign(n, 0);
   m.closed.assign(n, 0);
   m.search = 0;
-  m.open.reserve(n);
+  for (std::vector<Impl::Open>& slot : m.open) slot.reserve(std::min<std::size_t>(n, 64));
   m.cells.reserve(n);
   m.points.reserve(n + 2);
   m.scenery.clear();
