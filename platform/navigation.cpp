@@ -109,19 +109,22 @@ struct Navigation::Impl {
   // costs just that distance, so every cell opened has an f at least that
   // of the cell it came from and at most two steps more: the f of all the
   // cells waiting lies in a window of kOpenWindow from the lowest, and each
-  // f has its own slot in a ring of them. A slot is kept in reverse order,
-  // the next to leave at its back.
+  // f has its own slot in a ring of them. A slot is a list, in order, of
+  // entries in one pool, which the search only adds to: its room is the
+  // grid's, as a heap's would be.
   struct Open {
     int h, cell;
+    int after = -1;  // the entry behind it in its slot, in `opened`
   };
   static constexpr int kOpenWindow = 2 * kDiagonal;
   static constexpr int kOpenSlots = 32;
   static_assert(kOpenSlots > kOpenWindow && (kOpenSlots & (kOpenSlots - 1)) == 0);
   static_assert(kStraight <= kDiagonal && kDiagonal <= 2 * kStraight);
-  std::vector<Open> open[kOpenSlots];
+  std::vector<Open> opened;
+  int first_open[kOpenSlots] = {};  // per slot, its first entry or -1
   int open_count = 0;
   int lowest_f = 0;  // no cell waits with a lower f
-  void open_cell_at(int f, Open entry);
+  void open_cell_at(int f, int h, int c);
   // The next cell to close; only while open_count > 0.
   Open next_open();
 
@@ -284,23 +287,25 @@ void Navigation::Impl::find_moves() {
     }
 }
 
-void Navigation::Impl::open_cell_at(int f, Open entry) {
-  std::vector<Open>& slot = open[static_cast<unsigned>(f) & (kOpenSlots - 1)];
-  auto later = [](const Open& a, const Open& b) {
-    return a.h > b.h || (a.h == b.h && a.cell > b.cell);
-  };
-  std::size_t at = slot.size();
-  slot.push_back(entry);
-  for (; at > 0 && later(entry, slot[at - 1]); --at) slot[at] = slot[at - 1];
-  slot[at] = entry;
+void Navigation::Impl::open_cell_at(int f, int h, int c) {
+  const int added = static_cast<int>(opened.size());
+  opened.push_back({h, c});
+  int* link = &first_open[static_cast<unsigned>(f) & (kOpenSlots - 1)];
+  while (*link >= 0) {
+    const Open& ahead = opened[static_cast<std::size_t>(*link)];
+    if (h < ahead.h || (h == ahead.h && c < ahead.cell)) break;
+    link = &opened[static_cast<std::size_t>(*link)].after;
+  }
+  opened.back().after = *link;
+  *link = added;
   ++open_count;
 }
 
 Navigation::Impl::Open Navigation::Impl::next_open() {
-  while (open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)].empty()) ++lowest_f;
-  std::vector<Open>& slot = open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)];
-  const Open entry = slot.back();
-  slot.pop_back();
+  while (first_open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)] < 0) ++lowest_f;
+  int& first = first_open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)];
+  const Open entry = opened[static_cast<std::size_t>(first)];
+  first = entry.after;
   --open_count;
   return entry;
 }
@@ -312,7 +317,8 @@ bool Navigation::Impl::search_cells(int start, int goal) {
     search = 1;
   }
   const int gx = goal % nx, gz = goal / nx;
-  for (std::vector<Open>& slot : open) slot.clear();
+  opened.clear();
+  std::fill(std::begin(first_open), std::end(first_open), -1);
   open_count = 0;
   auto ucell = [](int c) { return static_cast<std::size_t>(c); };
   cost[ucell(start)] = 0;
@@ -320,7 +326,7 @@ bool Navigation::Impl::search_cells(int start, int goal) {
   seen[ucell(start)] = search;
   int h0 = heuristic(start % nx, start / nx, gx, gz);
   lowest_f = h0;
-  open_cell_at(h0, {h0, start});
+  open_cell_at(h0, h0, start);
   int best = start, best_h = h0;
   bool reached = false;
   // The steps to the neighbours as offsets in the grid.
@@ -352,7 +358,7 @@ bool Navigation::Impl::search_cells(int start, int goal) {
       cost[ucell(next)] = ng;
       parent[ucell(next)] = node.cell;
       int h = heuristic(x + kStepX[k], z + kStepZ[k], gx, gz);
-      open_cell_at(ng + h, {h, next});
+      open_cell_at(ng + h, h, next);
     }
   }
   cells.clear();
@@ -710,7 +716,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.seen.assign(n, 0);
   m.closed.assign(n, 0);
   m.search = 0;
-  for (std::vector<Impl::Open>& slot : m.open) slot.reserve(std::min<std::size_t>(n, 64));
+  m.opened.reserve(n);
   m.cells.reserve(n);
   m.points.reserve(n + 2);
   m.scenery.clear();
