@@ -31,9 +31,11 @@ Vec3 position_of(const Object& o) {
   return o.parent() == nullptr ? o.local_position : o.position();
 }
 
+// The trooper's state is a number and the battle's a text: the number is
+// looked at first, so a battle in play costs no text comparison a frame.
 bool battle_lost() {
-  return TheVariables::status == battle_status::kGameOver &&
-         TheVariables::trooperstatus == trooper_status::kFallen;
+  return TheVariables::trooperstatus == trooper_status::kFallen &&
+         TheVariables::status == battle_status::kGameOver;
 }
 
 }  // namespace
