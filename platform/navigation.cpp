@@ -124,7 +124,20 @@ struct Navigation::Impl {
   int first_open[kOpenSlots] = {};  // per slot, its first entry or -1
   int open_count = 0;
   int lowest_f = 0;  // no cell waits with a lower f
-  void open_cell_at(int f, int h, int c);
+  // Inline: it runs for every step the search takes.
+  void open_cell_at(int f, int h, int c) {
+    const int added = static_cast<int>(opened.size());
+    opened.push_back({h, c});
+    int* link = &first_open[static_cast<unsigned>(f) & (kOpenSlots - 1)];
+    while (*link >= 0) {
+      const Open& ahead = opened[static_cast<std::size_t>(*link)];
+      if (h < ahead.h || (h == ahead.h && c < ahead.cell)) break;
+      link = &opened[static_cast<std::size_t>(*link)].after;
+    }
+    opened.back().after = *link;
+    *link = added;
+    ++open_count;
+  }
   // The next cell to close; only while open_count > 0.
   Open next_open();
 
@@ -285,20 +298,6 @@ void Navigation::Impl::find_moves() {
       }
       moves[static_cast<std::size_t>(z * nx + x)] = allowed;
     }
-}
-
-void Navigation::Impl::open_cell_at(int f, int h, int c) {
-  const int added = static_cast<int>(opened.size());
-  opened.push_back({h, c});
-  int* link = &first_open[static_cast<unsigned>(f) & (kOpenSlots - 1)];
-  while (*link >= 0) {
-    const Open& ahead = opened[static_cast<std::size_t>(*link)];
-    if (h < ahead.h || (h == ahead.h && c < ahead.cell)) break;
-    link = &opened[static_cast<std::size_t>(*link)].after;
-  }
-  opened.back().after = *link;
-  *link = added;
-  ++open_count;
 }
 
 Navigation::Impl::Open Navigation::Impl::next_open() {
