@@ -25,9 +25,17 @@ constexpr double kCelebrationDelay = 0.75;
 // Drovaks away from the fallen trooper see the loss a little later.
 constexpr double kFarCelebrationDelay = 1.25;
 
+// Where an object stands: at the top of the tree, as the trooper and the
+// Drovaks are, its local position, read without a call.
+Vec3 position_of(const Object& o) {
+  return o.parent() == nullptr ? o.local_position : o.position();
+}
+
+// The trooper's state is a number and the battle's a text: the number is
+// looked at first, so a battle in play costs no text comparison a frame.
 bool battle_lost() {
-  return TheVariables::status == battle_status::kGameOver &&
-         TheVariables::trooperstatus == trooper_status::kFallen;
+  return TheVariables::trooperstatus == trooper_status::kFallen &&
+         TheVariables::status == battle_status::kGameOver;
 }
 
 }  // namespace
@@ -64,17 +72,22 @@ void EnemyController::start() {
 }
 
 void EnemyController::update() {
-  if (!player) player.reset(world().find_with_tag("Player"));
+  // Each look through a handle asks the world whether its object lives:
+  // the trooper's is looked through once a frame.
+  Object* trooper = player.get();
+  if (trooper == nullptr) {
+    player.reset(world().find_with_tag("Player"));
+    trooper = player.get();
+  }
   if (enemyaction == kCelebrating) return;
   EnemyHealth* health = enemyHealth.get();
   if (health != nullptr && health->currentHealth <= 0) {
     shut_down();
     return;
   }
-  Object* trooper = player.get();
   if (trooper == nullptr) return;  // nobody on the field to hunt
-  const Vec3 p = trooper->position();
-  const Vec3 aim = p - object().position();
+  const Vec3 p = position_of(*trooper);
+  const Vec3 aim = p - position_of(object());
   const float d = aim.length();
   if (in_zone(p)) {
     hunt(d, p, aim);
@@ -85,7 +98,6 @@ void EnemyController::update() {
 
 void EnemyController::hunt(float d, Vec3 trooper, Vec3 aim) {
   const int status = TheVariables::trooperstatus;
-  const bool due = now() > nextfire;
   if (battle_lost()) {
     invoke("celebration", kCelebrationDelay);
     enemyaction = kCelebrating;
@@ -99,7 +111,7 @@ void EnemyController::hunt(float d, Vec3 trooper, Vec3 aim) {
     }
     // While a volley runs the agent stands, so it only learns the destination.
     if (NavAgent* agent = nav.get()) agent->set_destination(trooper);
-  } else if (d < stopdist && enemyaction == kStanding && due) {
+  } else if (d < stopdist && enemyaction == kStanding && now() > nextfire) {
     start_volley();
   } else if (d < stopdist && enemyaction == kWalking) {
     halt();

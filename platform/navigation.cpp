@@ -49,15 +49,40 @@ float distance_along(const recycled::Vector<Vec3>& path, std::size_t next, Vec3 
 // The grid cell along one axis holding `offset`, from -1 (before the first
 // cell) to `count` (past the last). A point far off the grid, as a store
 // edited by hand can put the trooper at, must not reach the int conversion
-// unclamped: that conversion is undefined for values no int holds.
-int axis_cell(float offset, float cell, int count) {
+// unclamped: that conversion is undefined for values no int holds. `span`
+// is `count` as a float, kept with the grid so that no lookup converts it.
+int axis_cell(float offset, float cell, int count, float span) {
   const float at = offset / cell;
   // Tested so that a NaN, like a negative, lands before the grid. What is
   // left lies in [0, count), where truncation is the floor: no rounding call
   // on a path taken several times per agent and step.
   if (!(at >= 0)) return -1;
-  if (at >= static_cast<float>(count)) return count;
+  if (at >= span) return count;
   return static_cast<int>(at);
+}
+
+// An object at the top of the tree stands as its local pose says. Reading
+// and writing that pose directly spares a call for each agent on each step;
+// under a parent the object derives its world pose itself.
+Vec3 world_position(const Object& o) {
+  return o.parent() == nullptr ? o.local_position : o.position();
+}
+void move_to(Object& o, Vec3 p) {
+  if (o.parent() == nullptr) {
+    o.local_position = p;
+  } else {
+    o.set_position(p);
+  }
+}
+Quat world_rotation(const Object& o) {
+  return o.parent() == nullptr ? o.local_rotation : o.rotation();
+}
+void turn_to(Object& o, Quat q) {
+  if (o.parent() == nullptr) {
+    o.local_rotation = q.normalized();
+  } else {
+    o.set_rotation(q);
+  }
 }
 
 bool carries_agent(const Object& o) {
@@ -68,10 +93,53 @@ bool carries_agent(const Object& o) {
 
 }  // namespace
 
+Quat heading_turn(float degrees) {
+  const float half = degrees * kDegToRad * 0.5f;
+  const float s = portable::sin(half), c = portable::cos(half);
+  // Composed with the identity about x and z, a turn with a positive cosine
+  // keeps its sine and has +0 in the other parts: a -0 sine comes out +0.
+  if (!(c > 0)) return Quat::yaw(degrees);
+  return {0.0f, s == 0 ? 0.0f : s, 0.0f, c};
+}
+
 struct Navigation::Impl {
+  // The search's open cells, lowest f first, then lowest h, then lowest
+  // cell index: a fixed order, with no two alike (a cell waits again only
+  // with a lower f). The heuristic is the grid's own distance and each step
+  // costs just that distance, so every cell opened has an f at least that
+  // of the cell it came from and at most two steps more: the f of all the
+  // cells waiting lies in a window of kOpenWindow from the lowest, and each
+  // f has its own slot in a ring of them. A slot is a list, in order, of
+  // entries in one pool, which the search only adds to: its room is the
+  // grid's, as a heap's would be.
   struct Open {
-    int f, h, cell;
+    int h, cell;
+    int after = -1;  // the entry behind it in its slot, in `opened`
   };
+  static constexpr int kOpenWindow = 2 * kDiagonal;
+  static constexpr int kOpenSlots = 32;
+  static_assert(kOpenSlots > kOpenWindow && (kOpenSlots & (kOpenSlots - 1)) == 0);
+  static_assert(kStraight <= kDiagonal && kDiagonal <= 2 * kStraight);
+  std::vector<Open> opened;
+  int first_open[kOpenSlots] = {};  // per slot, its first entry or -1
+  int open_count = 0;
+  int lowest_f = 0;  // no cell waits with a lower f
+  // Inline: it runs for every step the search takes.
+  void open_cell_at(int f, int h, int c) {
+    const int added = static_cast<int>(opened.size());
+    opened.push_back({h, c});
+    int* link = &first_open[static_cast<unsigned>(f) & (kOpenSlots - 1)];
+    while (*link >= 0) {
+      const Open& ahead = opened[static_cast<std::size_t>(*link)];
+      if (h < ahead.h || (h == ahead.h && c < ahead.cell)) break;
+      link = &opened[static_cast<std::size_t>(*link)].after;
+    }
+    opened.back().after = *link;
+    *link = added;
+    ++open_count;
+  }
+  // The next cell to close; only while open_count > 0.
+  Open next_open();
 
   std::vector<NavAgent*> agents;
   bool baked = false;
@@ -79,6 +147,7 @@ struct Navigation::Impl {
   Vec3 min{};
   float cell = 1;
   int nx = 0, nz = 0;
+  float span_x = 0, span_z = 0;  // nx and nz as floats
   // Set for a blocked cell, within a border of blocked cells one wide, so
   // that a walk from cell to cell needs no test for the grid's edge.
   // Before a bake there is no cell: the border alone, so that every point
@@ -95,7 +164,6 @@ struct Navigation::Impl {
   std::vector<std::uint32_t> seen;    // search number that last reached the cell
   std::vector<std::uint32_t> closed;  // search number that last closed the cell
   std::uint32_t search = 0;
-  std::vector<Open> open;
   std::vector<int> cells;
   std::vector<Vec3> points;
   std::vector<const Collider*> scenery;
@@ -103,15 +171,31 @@ struct Navigation::Impl {
   // Keeping agents apart, kept between steps: the agents that take part,
   // where each stands, their order along x, the pairs that overlap, and how
   // far each agent is to be moved.
-  std::vector<NavAgent*> crowd;
+  struct Member {
+    NavAgent* agent;
+    Object* object;
+    // Nothing moves an agent at the top of the tree but the crowd while it
+    // parts, so its spot is where it stands and is written straight to its
+    // local position.
+    bool top;
+  };
+  std::vector<Member> crowd;
   struct Spot {
     float x, y, z, radius;
   };
+  // An agent in the order along x, with what the sweep reads of it kept
+  // beside it, so the sweep walks one array.
+  struct Swept {
+    float x, z, radius;
+    std::uint32_t member;  // in crowd
+  };
   struct Pair {
     std::uint32_t first, second;  // in crowd, the lower first
+    float apart;                  // the two radii
+    float share;                  // how much of the overlap the first makes way by
   };
   std::vector<Spot> spots;
-  std::vector<std::uint32_t> by_x;
+  std::vector<Swept> by_x;
   std::vector<Pair> overlapping;
   // Across the ground only: a crowd parts without changing heights.
   struct Shift {
@@ -127,12 +211,17 @@ struct Navigation::Impl {
   bool open_cell(int x, int z) const {
     return x >= 0 && z >= 0 && x < nx && z < nz && blocked[bordered(x, z)] == 0;
   }
-  int cell_x(float x) const { return std::clamp(axis_cell(x - min.x, cell, nx), 0, nx - 1); }
-  int cell_z(float z) const { return std::clamp(axis_cell(z - min.z, cell, nz), 0, nz - 1); }
+  int cell_x(float x) const {
+    return std::clamp(axis_cell(x - min.x, cell, nx, span_x), 0, nx - 1);
+  }
+  int cell_z(float z) const {
+    return std::clamp(axis_cell(z - min.z, cell, nz, span_z), 0, nz - 1);
+  }
   // A cell of axis_cell's, at most one off the grid: on the border then.
   bool open_near(int x, int z) const { return blocked[bordered(x, z)] == 0; }
   bool open_point(Vec3 p) const {
-    return open_near(axis_cell(p.x - min.x, cell, nx), axis_cell(p.z - min.z, cell, nz));
+    return open_near(axis_cell(p.x - min.x, cell, nx, span_x),
+                     axis_cell(p.z - min.z, cell, nz, span_z));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
   Vec3 centre(int c, float y) const {
@@ -211,35 +300,39 @@ void Navigation::Impl::find_moves() {
     }
 }
 
+Navigation::Impl::Open Navigation::Impl::next_open() {
+  while (first_open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)] < 0) ++lowest_f;
+  int& first = first_open[static_cast<unsigned>(lowest_f) & (kOpenSlots - 1)];
+  const Open entry = opened[static_cast<std::size_t>(first)];
+  first = entry.after;
+  --open_count;
+  return entry;
+}
+
 bool Navigation::Impl::search_cells(int start, int goal) {
   if (++search == 0) {
     std::fill(seen.begin(), seen.end(), 0);
     std::fill(closed.begin(), closed.end(), 0);
     search = 1;
   }
-  // Lowest f first, then lowest h, then lowest cell index: a fixed order.
-  auto later = [](const Open& a, const Open& b) {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.h != b.h) return a.h > b.h;
-    return a.cell > b.cell;
-  };
   const int gx = goal % nx, gz = goal / nx;
-  open.clear();
+  opened.clear();
+  std::fill(std::begin(first_open), std::end(first_open), -1);
+  open_count = 0;
   auto ucell = [](int c) { return static_cast<std::size_t>(c); };
   cost[ucell(start)] = 0;
   parent[ucell(start)] = -1;
   seen[ucell(start)] = search;
   int h0 = heuristic(start % nx, start / nx, gx, gz);
-  open.push_back({h0, h0, start});
+  lowest_f = h0;
+  open_cell_at(h0, h0, start);
   int best = start, best_h = h0;
   bool reached = false;
   // The steps to the neighbours as offsets in the grid.
   int step[8];
   for (int k = 0; k < 8; ++k) step[k] = kStepX[k] + kStepZ[k] * nx;
-  while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), later);
-    Open node = open.back();
-    open.pop_back();
+  while (open_count > 0) {
+    const Open node = next_open();
     if (closed[ucell(node.cell)] == search) continue;
     closed[ucell(node.cell)] = search;
     int g = cost[ucell(node.cell)];
@@ -264,8 +357,7 @@ bool Navigation::Impl::search_cells(int start, int goal) {
       cost[ucell(next)] = ng;
       parent[ucell(next)] = node.cell;
       int h = heuristic(x + kStepX[k], z + kStepZ[k], gx, gz);
-      open.push_back({ng + h, h, next});
-      std::push_heap(open.begin(), open.end(), later);
+      open_cell_at(ng + h, h, next);
     }
   }
   cells.clear();
@@ -279,8 +371,9 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   // corner both cells beside it must be open.
   float ax = (a.x - min.x) / cell, az = (a.z - min.z) / cell;
   float bx = (b.x - min.x) / cell, bz = (b.z - min.z) / cell;
-  int x = axis_cell(a.x - min.x, cell, nx), z = axis_cell(a.z - min.z, cell, nz);
-  const int ex = axis_cell(b.x - min.x, cell, nx), ez = axis_cell(b.z - min.z, cell, nz);
+  int x = axis_cell(a.x - min.x, cell, nx, span_x), z = axis_cell(a.z - min.z, cell, nz, span_z);
+  const int ex = axis_cell(b.x - min.x, cell, nx, span_x),
+            ez = axis_cell(b.z - min.z, cell, nz, span_z);
   if (!open_near(x, z) || !open_near(ex, ez)) return false;
   float dx = bx - ax, dz = bz - az;
   int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
@@ -367,15 +460,15 @@ bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) cons
 
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
-  Vec3 position = o.position();
+  Vec3 position = world_position(o);
   // Where the object stands now, as its position reads.
   Vec3 here = position;
   // An agent stands on the walking surface, whatever height it was placed
   // at: a Drovak put back a little above the ground lands on it.
   if (baked && position.y != min.y) {
     position.y = min.y;
-    o.set_position(position);
-    here = o.position();
+    move_to(o, position);
+    here = world_position(o);
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
@@ -421,12 +514,12 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   p.y = position.y;
   Vec3 moved = p - position;
-  o.set_position(p);
+  move_to(o, p);
   agent.last_position_ = p;
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
   // The turn from the heading across the ground to the way it walks.
-  const Quat facing = o.rotation();
+  const Quat facing = world_rotation(o);
   const Vec3 ahead = facing * Vec3{0, 0, 1};
   float turn;
   if (ahead.x * ahead.x + ahead.z * ahead.z > 1e-6f) {
@@ -439,7 +532,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
-  o.set_rotation(Quat::yaw(turn) * facing);
+  turn_to(o, heading_turn(turn) * facing);
 }
 
 void Navigation::Impl::keep_apart() {
@@ -453,30 +546,36 @@ void Navigation::Impl::keep_apart() {
   spots.resize(n);
   float widest = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const Vec3 p = crowd[i]->object().position();
-    spots[i] = {p.x, p.y, p.z, crowd[i]->radius};
-    widest = std::max(widest, crowd[i]->radius);
+    const Member& member = crowd[i];
+    const Vec3 p = member.top ? member.object->local_position : member.object->position();
+    const float radius = member.agent->radius;
+    spots[i] = {p.x, p.y, p.z, radius};
+    widest = std::max(widest, radius);
   }
   if (by_x.size() != n) {
     by_x.resize(n);
-    for (std::size_t i = 0; i < n; ++i) by_x[i] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = 0; i < n; ++i) by_x[i].member = static_cast<std::uint32_t>(i);
   }
-  auto before = [this](std::uint32_t a, std::uint32_t b) {
-    return spots[a].x < spots[b].x || (spots[a].x == spots[b].x && a < b);
+  for (Swept& swept : by_x) {
+    const Spot& at = spots[swept.member];
+    swept = {at.x, at.z, at.radius, swept.member};
+  }
+  auto before = [](const Swept& a, const Swept& b) {
+    return a.x < b.x || (a.x == b.x && a.member < b.member);
   };
   // Insertion sort: agents move little between steps, and it needs no room.
   for (std::size_t k = 1; k < n; ++k) {
-    const std::uint32_t moving = by_x[k];
+    const Swept moving = by_x[k];
     std::size_t l = k;
     for (; l > 0 && before(moving, by_x[l - 1]); --l) by_x[l] = by_x[l - 1];
     by_x[l] = moving;
   }
   overlapping.clear();
   for (std::size_t k = 0; k < n; ++k) {
-    const Spot& a = spots[by_x[k]];
+    const Swept& a = by_x[k];
     const float reach = a.radius + widest;
     for (std::size_t l = k + 1; l < n; ++l) {
-      const Spot& b = spots[by_x[l]];
+      const Swept& b = by_x[l];
       if (b.x - a.x >= reach) break;
       const float dz = a.z - b.z;
       // As far apart across z as the reach, the two cannot overlap: most of
@@ -489,7 +588,14 @@ void Navigation::Impl::keep_apart() {
       if (!(dx * dx + dz * dz < apart * apart)) continue;
       // The pair in the order of the crowd, so that its parting direction
       // does not depend on which of the two lies further along x.
-      overlapping.push_back({std::min(by_x[k], by_x[l]), std::max(by_x[k], by_x[l])});
+      const std::uint32_t first = std::min(a.member, b.member);
+      const std::uint32_t second = std::max(a.member, b.member);
+      // A walking agent makes way for a stopped one, which keeps its place:
+      // a crowd behind does not shove the front row on.
+      const bool first_stopped = crowd[first].agent->is_stopped;
+      const bool second_stopped = crowd[second].agent->is_stopped;
+      const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
+      overlapping.push_back({first, second, apart, share});
     }
   }
   // One pass parts each pair, but in a crowd pressing on one point a pair
@@ -505,7 +611,7 @@ bool Navigation::Impl::part_overlapping() {
   for (const Pair& pair : overlapping) {
     const Spot& first = spots[pair.first];
     const Spot& second = spots[pair.second];
-    const float apart = first.radius + second.radius;
+    const float apart = pair.apart;
     const float dx = first.x - second.x, dz = first.z - second.z;
     const float square = dx * dx + dz * dz;
     if (!(square < apart * apart)) continue;
@@ -518,11 +624,7 @@ bool Navigation::Impl::part_overlapping() {
     } else {
       away = {dx / d, dz / d};
     }
-    // A walking agent makes way for a stopped one, which keeps its place:
-    // a crowd behind does not shove the front row on.
-    const bool first_stopped = crowd[pair.first]->is_stopped;
-    const bool second_stopped = crowd[pair.second]->is_stopped;
-    const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
+    const float share = pair.share;
     const float overlap = apart - d;
     const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
     Shift& first_shift = parting[pair.first];
@@ -537,17 +639,17 @@ bool Navigation::Impl::part_overlapping() {
 }
 
 void Navigation::Impl::move_crowd_aside() {
-  for (std::size_t i = 0; i < crowd.size(); ++i) {
+  // Counted once: the stores into the objects below might, as far as the
+  // compiler knows, change the crowd's length.
+  const std::size_t n = crowd.size();
+  for (std::size_t i = 0; i < n; ++i) {
     const Shift offset = parting[i];
     if (offset.x == 0 && offset.z == 0) continue;
-    NavAgent& agent = *crowd[i];
+    const Member& member = crowd[i];
     Spot& at = spots[i];
-    Object& o = agent.object();
-    // Nothing but this moves an agent at the top of the tree while the
-    // crowd parts, so where it stands is the spot kept; one under a parent
-    // may have been carried along with it.
-    const bool top = o.parent() == nullptr;
-    const Vec3 p = top ? Vec3{at.x, at.y, at.z} : o.position();
+    Object& o = *member.object;
+    // One under a parent may have been carried along with it.
+    const Vec3 p = member.top ? Vec3{at.x, at.y, at.z} : o.position();
     // The height gets a zero added, as a full sum would: -0 comes out 0.
     Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
     if (baked && !open_point(to)) {
@@ -561,13 +663,18 @@ void Navigation::Impl::move_crowd_aside() {
         continue;
       }
     }
-    o.set_position(to);
     // Moved by the crowd, not by something else: no cause to plan again.
-    agent.last_position_ = to;
-    // At the top of the tree the position is the one set; under a parent it
-    // comes back through the parent's transform, rounded.
-    const Vec3 now = top ? to : o.position();
-    at = {now.x, now.y, now.z, at.radius};
+    member.agent->last_position_ = to;
+    if (member.top) {
+      o.local_position = to;
+      at = {to.x, to.y, to.z, at.radius};
+    } else {
+      o.set_position(to);
+      // Under a parent the position comes back through the parent's
+      // transform, rounded.
+      const Vec3 now = o.position();
+      at = {now.x, now.y, now.z, at.radius};
+    }
   }
 }
 
@@ -578,11 +685,6 @@ void NavAgent::attached() {
   world().navigation().add(*this);
 }
 NavAgent::~NavAgent() { world().navigation().remove(*this); }
-
-void NavAgent::set_destination(Vec3 d) {
-  destination_ = d;
-  has_destination_ = true;
-}
 
 float NavAgent::remaining_distance() const {
   const Vec3 here = object().position();
@@ -602,6 +704,8 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.nx = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / m.cell - 1e-4f)));
   m.nz = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / m.cell - 1e-4f)));
   auto n = static_cast<std::size_t>(m.count());
+  m.span_x = static_cast<float>(m.nx);
+  m.span_z = static_cast<float>(m.nz);
   m.stride = m.nx + 2;
   m.blocked.assign(static_cast<std::size_t>(m.stride) * static_cast<std::size_t>(m.nz + 2), 1);
   for (int z = 0; z < m.nz; ++z)
@@ -611,7 +715,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   m.seen.assign(n, 0);
   m.closed.assign(n, 0);
   m.search = 0;
-  m.open.reserve(n);
+  m.opened.reserve(n);
   m.cells.reserve(n);
   m.points.reserve(n + 2);
   m.scenery.clear();
@@ -658,12 +762,15 @@ void Navigation::step(float dt) {
   m.crowd.clear();
   for (NavAgent* a : m.agents) {
     const Object& o = a->object();
-    if (!a->enabled || o.destroy_pending() || !o.active_in_hierarchy()) {
+    // At the top of the tree an object is active in the hierarchy when it
+    // is active itself.
+    const bool active = o.parent() == nullptr ? o.active_self() : o.active_in_hierarchy();
+    if (!a->enabled || o.destroy_pending() || !active) {
       a->velocity_ = {};
       continue;
     }
     m.walk(*a, dt);
-    if (a->radius > 0) m.crowd.push_back(a);
+    if (a->radius > 0) m.crowd.push_back({a, &a->object(), a->object().parent() == nullptr});
   }
   m.keep_apart();
 }

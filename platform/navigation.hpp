@@ -14,6 +14,12 @@ namespace vx {
 
 class World;
 
+// Quat::yaw(degrees), the turn an agent makes each step, to the bit: made
+// from one sine and cosine instead of composing three rotations, two of
+// them the identity. A turn of half a circle or more either way, or one at
+// no number, is made by Quat::yaw itself.
+Quat heading_turn(float degrees);
+
 // An agent walks its object across the ground toward its destination along
 // a path around blocked cells, at `speed`, and stops within
 // `stopping_distance` of it. It turns the object's heading toward where it
@@ -40,7 +46,10 @@ class NavAgent : public Component {
  public:
   // Setting it every frame is cheap: the path is planned again only when
   // the destination moves to another grid cell.
-  void set_destination(Vec3 destination);
+  void set_destination(Vec3 destination) {
+    destination_ = destination;
+    has_destination_ = true;
+  }
   Vec3 destination() const { return destination_; }
   bool is_stopped = false;  // while set the agent stands still
   void stop() { is_stopped = true; }

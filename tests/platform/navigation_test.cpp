@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -427,6 +429,109 @@ TEST(NavigationSurfaceTest, AnAgentPlacedAboveTheGroundStandsOnIt) {
   world.step(1.0 / 60.0);
   EXPECT_NEAR(o.position().y, 0.0f, 1e-6f);
   EXPECT_NEAR(o.position().x, 2.0f, 1e-6f);
+}
+
+// The agent's turn is made without Quat::yaw's composition, so it must come
+// out the same to the bit: zero signs included, at every size of turn, and
+// where it leaves the shortcut (half a circle or more, no number).
+TEST(HeadingTurnTest, IsQuatYawToTheBit) {
+  auto bits = [](Quat q) {
+    std::uint32_t out[4];
+    std::memcpy(out, &q, sizeof out);
+    return std::vector<std::uint32_t>(out, out + 4);
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> turns = {0.0f,
+                              -0.0f,
+                              1e-45f,
+                              -1e-45f,
+                              1e-30f,
+                              -1e-30f,
+                              1e-7f,
+                              -1e-7f,
+                              6.0f,
+                              -6.0f,
+                              90.0f,
+                              -90.0f,
+                              179.99f,
+                              -179.99f,
+                              180.0f,
+                              -180.0f,
+                              180.01f,
+                              -180.01f,
+                              359.0f,
+                              -359.0f,
+                              360.0f,
+                              -360.0f,
+                              540.0f,
+                              -720.0f,
+                              1e6f,
+                              -1e6f,
+                              3.4e38f,
+                              -3.4e38f,
+                              inf,
+                              -inf,
+                              std::numeric_limits<float>::quiet_NaN()};
+  // Every float in a few narrow bands, and a fine sweep across two turns.
+  for (float from : {0.0f, -0.0f, 6.0f, -6.0f, 180.0f, -180.0f}) {
+    float t = from;
+    for (int i = 0; i < 2000; ++i) {
+      turns.push_back(t);
+      t = std::nextafter(t, from < 0 || std::signbit(from) ? -inf : inf);
+    }
+  }
+  for (int i = -400000; i <= 400000; ++i) turns.push_back(static_cast<float>(i) * 0.0009f);
+  for (float t : turns) ASSERT_EQ(bits(heading_turn(t)), bits(Quat::yaw(t))) << t;
+}
+
+// Paths through a field of pillars, where many ways round cost the same and
+// the search's fixed order of equal cells decides between them: every
+// corner of 2,000 paths, bit for bit, folded into one number. The number is
+// what the search gave when it kept its open cells in a binary heap; a
+// search that took cells in any other order would show here.
+TEST(NavigationSearchOrder, PathsThroughPillarsAreTheSameToTheBit) {
+  World world;
+  std::uint32_t state = 12345;
+  auto next = [&state](float range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * range;
+  };
+  for (int i = 0; i < 60; ++i) {
+    Object& o = world.create("Pillar");
+    o.local_position = {next(30), 0, next(30)};
+    auto& c = o.add<Collider>();
+    c.shape = Collider::Shape::box;
+    c.size = {0.5f + next(3), 2, 0.5f + next(3)};
+  }
+  // Two long walls with gaps at opposite ends, so some ways run far round.
+  for (float z : {10.0f, 20.0f}) {
+    Object& o = world.create("Wall");
+    o.local_position = {z == 10.0f ? 13.0f : 17.0f, 0, z};
+    auto& c = o.add<Collider>();
+    c.shape = Collider::Shape::box;
+    c.size = {26, 2, 0.5f};
+  }
+  world.navigation().bake({0, 0, 0}, {30, 0, 30}, 0.5f);
+  std::uint64_t hash = 1469598103934665603ull;
+  auto fold = [&hash](float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  };
+  std::vector<Vec3> corners;
+  int searched = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Vec3 from{next(30), 0, next(30)}, to{next(30), 0, next(30)};
+    ASSERT_TRUE(world.navigation().find_path(from, to, corners));
+    if (corners.size() > 1) ++searched;
+    fold(static_cast<float>(corners.size()));
+    for (Vec3 c : corners) {
+      fold(c.x);
+      fold(c.z);
+    }
+  }
+  EXPECT_GT(searched, 300);  // most go round something
+  EXPECT_EQ(hash, 18030987037293590794ull);
 }
 
 }  // namespace
