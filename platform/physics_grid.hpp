@@ -2,7 +2,6 @@
 // The grids that find what may touch what without trying every pair.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -177,11 +176,16 @@ class Grid {
     std::uint32_t i_, end_;
   };
   CellItems cell_items(std::uint64_t k) const { return CellItems(*this, k); }
+  // The floor of v / kGridCell, kept within a million cells either way.
+  // Truncated and stepped down by hand: a call to floor costs more than
+  // the rest of a small query.
   static int cell(float v) {
-    float c = std::floor(v / kGridCell);
+    const float q = v / kGridCell;
     // Not a number: the far cell, where bounds that meet nothing go.
-    if (!(c >= -1e6f)) return -1000000;
-    return static_cast<int>(std::min(c, 1e6f));
+    if (!(q >= -1e6f)) return -1000000;
+    if (q >= 1e6f) return 1000000;
+    const int t = static_cast<int>(q);
+    return static_cast<float>(t) > q ? t - 1 : t;
   }
   static std::uint64_t key(int x, int z) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
