@@ -62,30 +62,82 @@ void round_vs_round(const WorldShape& a, const WorldShape& b, Vec3& normal, floa
   depth = a.r + b.r - dist;
 }
 
+// The signed distance to a box is convex, so along a segment it has one
+// minimum: where it lies, between 0 and 1, found by a golden search over
+// `distance_at`, a point's distance by its place along the segment.
+template <class DistanceAt>
+void search_deepest(DistanceAt distance_at, float& lo, float& hi) {
+  constexpr float kGolden = 0.618034f;
+  float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+  float f1 = distance_at(x1);
+  float f2 = distance_at(x2);
+  for (int i = 0; i < kSegmentSearchSteps; ++i) {
+    if (f1 <= f2) {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - kGolden * (hi - lo);
+      f1 = distance_at(x1);
+    } else {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + kGolden * (hi - lo);
+      f2 = distance_at(x2);
+    }
+  }
+}
+
+// Whether box_distance from the points of the segment `from` + `seg` * t
+// changes with t only through the height: a vertical segment (a capsule)
+// and a box turned about the vertical alone (the scenery). Then the terms
+// across are zero products that change no sum, and the distance along the
+// two level axes is worked out once. A coordinate that is not finite makes
+// every distance along the segment infinite, or the final one not a
+// number, either way.
+bool upright_pair(const WorldShape& box, Vec3 seg) {
+  if (seg.x != 0 || seg.z != 0) return false;
+  if (box.axis[1].x != 0 || box.axis[1].y != 1 || box.axis[1].z != 0) return false;
+  return box.axis[0].y == 0 && box.axis[2].y == 0;
+}
+
+// box_distance of the point at t along an upright pair, to the bit.
+class UprightDistance {
+ public:
+  UprightDistance(const WorldShape& box, Vec3 from, Vec3 seg)
+      : box_(box), from_y_(from.y), seg_y_(seg.y) {
+    const Vec3 rel = from - box.c;
+    across_[0] = std::fabs(rel.x * box.axis[0].x + rel.z * box.axis[0].z) - box.e.x;
+    across_[1] = std::fabs(rel.x * box.axis[2].x + rel.z * box.axis[2].z) - box.e.z;
+  }
+  float operator()(float t) const {
+    const float d[3] = {across_[0], std::fabs(from_y_ + seg_y_ * t - box_.c.y) - box_.e.y,
+                        across_[1]};
+    float outside_sq = 0;
+    for (float di : d)
+      if (di > 0) outside_sq += di * di;
+    if (outside_sq > 0) return std::sqrt(outside_sq);
+    int face = 0;
+    for (int i = 1; i < 3; ++i)
+      if (d[i] > d[face]) face = i;
+    return d[face];
+  }
+
+ private:
+  const WorldShape& box_;
+  float from_y_, seg_y_;
+  float across_[2];
+};
+
 void round_vs_box(const WorldShape& round, const WorldShape& box, Vec3& normal, float& depth) {
-  // The signed distance to a box is convex, so along the segment it has one
-  // minimum: the deepest point of the segment, found by a golden search.
   float lo = 0, hi = 1;
   Vec3 seg = round.b - round.a;
   if (seg.sqr_length() > 1e-12f) {
-    constexpr float kGolden = 0.618034f;
-    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-    float f1 = box_distance(box, round.a + seg * x1, nullptr);
-    float f2 = box_distance(box, round.a + seg * x2, nullptr);
-    for (int i = 0; i < kSegmentSearchSteps; ++i) {
-      if (f1 <= f2) {
-        hi = x2;
-        x2 = x1;
-        f2 = f1;
-        x1 = hi - kGolden * (hi - lo);
-        f1 = box_distance(box, round.a + seg * x1, nullptr);
-      } else {
-        lo = x1;
-        x1 = x2;
-        f1 = f2;
-        x2 = lo + kGolden * (hi - lo);
-        f2 = box_distance(box, round.a + seg * x2, nullptr);
-      }
+    if (upright_pair(box, seg)) {
+      search_deepest(UprightDistance(box, round.a, seg), lo, hi);
+    } else {
+      search_deepest([&](float t) { return box_distance(box, round.a + seg * t, nullptr); }, lo,
+                     hi);
     }
   }
   Vec3 p = round.a + seg * ((lo + hi) * 0.5f);
