@@ -179,46 +179,72 @@ void box_vs_box(const WorldShape& a, const WorldShape& b, Vec3& normal, float& d
 
 }  // namespace
 
-WorldShape world_shape(const Collider& collider) {
-  const Object& o = collider.object();
-  Vec3 s = abs3(o.lossy_scale());
-  Vec3 centre = o.transform_point(collider.center);
-  WorldShape w;
+ShapeForm shape_form(const Collider& collider, Quat rotation, Vec3 scale) {
+  Vec3 s = abs3(scale);
+  ShapeForm f;
+  f.kind = collider.shape;
   switch (collider.shape) {
     case Collider::Shape::sphere:
-      w.r = std::fabs(collider.radius) * std::max({s.x, s.y, s.z});
+      f.r = std::fabs(collider.radius) * std::max({s.x, s.y, s.z});
+      break;
+    case Collider::Shape::capsule:
+      f.r = std::fabs(collider.radius) * std::max(s.x, s.z);
+      f.half = std::max(0.0f, std::fabs(collider.height) * s.y * 0.5f - f.r);
+      break;
+    case Collider::Shape::box: {
+      f.axis[0] = rotation * Vec3{1, 0, 0};
+      f.axis[1] = rotation * Vec3{0, 1, 0};
+      f.axis[2] = rotation * Vec3{0, 0, 1};
+      Vec3 size = abs3(collider.size);
+      f.e = {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f};
+      for (int i = 0; i < 3; ++i) {
+        Vec3 ax = abs3(f.axis[i]);
+        float ext = i == 0 ? f.e.x : (i == 1 ? f.e.y : f.e.z);
+        f.reach += ax * ext;
+      }
+      break;
+    }
+  }
+  return f;
+}
+
+WorldShape place_shape(const ShapeForm& form, Vec3 centre) {
+  WorldShape w;
+  w.is_box = form.kind == Collider::Shape::box;
+  if (w.is_box) {
+    for (int i = 0; i < 3; ++i) w.axis[i] = form.axis[i];
+    w.e = form.e;
+  } else {
+    w.r = form.r;
+  }
+  move_shape_to(form, centre, w);
+  return w;
+}
+
+void move_shape_to(const ShapeForm& form, Vec3 centre, WorldShape& w) {
+  switch (form.kind) {
+    case Collider::Shape::sphere:
       w.a = w.b = centre;
       break;
-    case Collider::Shape::capsule: {
-      w.r = std::fabs(collider.radius) * std::max(s.x, s.z);
-      float half = std::max(0.0f, std::fabs(collider.height) * s.y * 0.5f - w.r);
-      w.a = centre - Vec3{0, half, 0};
-      w.b = centre + Vec3{0, half, 0};
+    case Collider::Shape::capsule:
+      w.a = centre - Vec3{0, form.half, 0};
+      w.b = centre + Vec3{0, form.half, 0};
       break;
-    }
-    case Collider::Shape::box: {
-      w.is_box = true;
-      Quat q = o.rotation();
+    case Collider::Shape::box:
       w.c = centre;
-      w.axis[0] = q * Vec3{1, 0, 0};
-      w.axis[1] = q * Vec3{0, 1, 0};
-      w.axis[2] = q * Vec3{0, 0, 1};
-      Vec3 size = abs3(collider.size);
-      w.e = {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f};
-      Vec3 reach{};
-      for (int i = 0; i < 3; ++i) {
-        Vec3 ax = abs3(w.axis[i]);
-        float ext = i == 0 ? w.e.x : (i == 1 ? w.e.y : w.e.z);
-        reach += ax * ext;
-      }
-      w.bounds = {w.c - reach, w.c + reach};
-      return w;
-    }
+      w.bounds = {w.c - form.reach, w.c + form.reach};
+      return;
   }
   Vec3 rr{w.r, w.r, w.r};
   w.bounds = {Vec3{std::min(w.a.x, w.b.x), std::min(w.a.y, w.b.y), std::min(w.a.z, w.b.z)} - rr,
               Vec3{std::max(w.a.x, w.b.x), std::max(w.a.y, w.b.y), std::max(w.a.z, w.b.z)} + rr};
-  return w;
+}
+
+WorldShape world_shape(const Collider& collider) {
+  const Object& o = collider.object();
+  const Quat rotation = collider.shape == Collider::Shape::box ? o.rotation() : Quat{};
+  return place_shape(shape_form(collider, rotation, o.lossy_scale()),
+                     o.transform_point(collider.center));
 }
 
 float feature_size(const WorldShape& w) {

@@ -58,16 +58,40 @@ void PhysicsWorld::Impl::compact() {
 const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
   const Collider& c = *colliders[slot];
   CachedShape& cached = shapes[slot];
-  const std::uint64_t stamp = c.object().transform_stamp();
-  if (cached.transform_stamp != stamp || cached.kind != c.shape ||
-      !same_bits(cached.center, c.center) || !same_bits(cached.radius, c.radius) ||
-      !same_bits(cached.height, c.height) || !same_bits(cached.size, c.size)) {
+  const Object& o = c.object();
+  const bool same_collider = cached.made_from(c);
+  if (o.parent() == nullptr) {
+    // Without a parent, the world transform is the local one: the centre
+    // is the local rotation of the scaled offset plus the local position,
+    // worked out here as the object would. Only a box's form turns.
+    const bool same_size =
+        cached.from_root_pose && same_collider && same_bits(cached.scale, o.local_scale);
+    const bool same_turn = same_size && same_bits(cached.rotation, o.local_rotation);
+    const bool same_form = same_turn || (same_size && c.shape != Collider::Shape::box);
+    if (same_turn && same_bits(cached.position, o.local_position)) return cached.shape;
+    if (!same_turn) {
+      const Vec3 s = o.local_scale;
+      cached.offset = o.local_rotation * Vec3{c.center.x * s.x, c.center.y * s.y, c.center.z * s.z};
+      cached.rotation = o.local_rotation;
+    }
+    cached.position = o.local_position;
+    if (same_form) {
+      move_shape_to(cached.form, cached.offset + o.local_position, cached.shape);
+      return cached.shape;
+    }
+    cached.from_root_pose = true;
+    cached.transform_stamp = 0;  // no stamp is zero: the next one made again
+    cached.keep_values_of(c);
+    cached.scale = o.local_scale;
+    cached.form = shape_form(c, o.local_rotation, o.local_scale);
+    cached.shape = place_shape(cached.form, cached.offset + o.local_position);
+    return cached.shape;
+  }
+  const std::uint64_t stamp = o.transform_stamp();
+  if (cached.transform_stamp != stamp || !same_collider) {
+    cached.from_root_pose = false;
     cached.transform_stamp = stamp;
-    cached.kind = c.shape;
-    cached.center = c.center;
-    cached.radius = c.radius;
-    cached.height = c.height;
-    cached.size = c.size;
+    cached.keep_values_of(c);
     cached.shape = world_shape(c);
   }
   return cached.shape;

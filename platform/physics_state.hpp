@@ -67,14 +67,38 @@ struct PhysicsWorld::Impl {
     // Indices of the pair's parts in this step, in the order of the key.
     std::uint32_t part_a, part_b;
   };
-  // A collider's world shape as last worked out, and what it was made from.
+  // A collider's world shape as last worked out, and what it was made from:
+  // the collider's values and either the transform stamp of its object or,
+  // for an object without a parent, that object's local values themselves
+  // (compared directly, which costs less than the stamp), with the form
+  // and the turned centre offset, so that a move alone only places the
+  // shape again.
   struct CachedShape {
     std::uint64_t transform_stamp = 0;  // none yet
+    bool from_root_pose = false;
     Collider::Shape kind{};
     Vec3 center{};
     float radius = 0, height = 0;
     Vec3 size{};
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{};
+    physics::ShapeForm form{};
+    Vec3 offset{};  // the centre from the object's position
     physics::WorldShape shape{};
+
+    bool made_from(const Collider& c) const {
+      return kind == c.shape && physics::same_bits(center, c.center) &&
+             physics::same_bits(radius, c.radius) && physics::same_bits(height, c.height) &&
+             physics::same_bits(size, c.size);
+    }
+    void keep_values_of(const Collider& c) {
+      kind = c.shape;
+      center = c.center;
+      radius = c.radius;
+      height = c.height;
+      size = c.size;
+    }
   };
 
   // Registration order; removal leaves a hole until the next step so that
