@@ -268,21 +268,27 @@ void PhysicsWorld::Impl::find_body_pairs() {
     if (parts[i].body >= 0)
       sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
   std::sort(sweep.begin(), sweep.end());
-  sweep_boxes.clear();
-  for (const std::uint64_t key : sweep) {
-    const auto index = static_cast<std::uint32_t>(key);
+  const std::size_t n = sweep.size();
+  sweep_boxes.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto index = static_cast<std::uint32_t>(sweep[k]);
     const Part& p = parts[index];
-    sweep_boxes.push_back({p.shape.bounds, p.body, index});
+    const Aabb& b = p.shape.bounds;
+    sweep_boxes[k] = {b.min, b.max + Vec3{kSkin, kSkin, kSkin}, p.body, index};
   }
+  // Whether the bounds meet within the skin, as overlaps() tells, with the
+  // skin added once per box and the test along x already made.
+  auto meet_across = [](const SweepBox& a, const SweepBox& b) {
+    return a.min.z <= b.reach.z && b.min.z <= a.reach.z && a.min.y <= b.reach.y &&
+           b.min.y <= a.reach.y && a.min.x <= b.reach.x;
+  };
   body_pairs.clear();
-  const std::size_t n = sweep_boxes.size();
   for (std::size_t p = 0; p < n; ++p) {
     const SweepBox& a = sweep_boxes[p];
-    const float end = a.bounds.max.x + kSkin;
     for (std::size_t q = p + 1; q < n; ++q) {
       const SweepBox& b = sweep_boxes[q];
-      if (!(b.bounds.min.x <= end)) break;
-      if (a.body == b.body || !overlaps(a.bounds, b.bounds, kSkin)) continue;
+      if (!(b.min.x <= a.reach.x)) break;
+      if (a.body == b.body || !meet_across(a, b)) continue;
       body_pairs.push_back({std::min(a.part, b.part), std::max(a.part, b.part)});
     }
   }

@@ -139,7 +139,8 @@ struct PhysicsWorld::Impl {
   // pairs of them whose bounds meet, as the contact search begins.
   std::vector<std::uint64_t> sweep;
   struct SweepBox {
-    physics::Aabb bounds;
+    Vec3 min;
+    Vec3 reach;  // the bounds' far corner, and the skin beyond
     std::int32_t body;
     std::uint32_t part;
   };
