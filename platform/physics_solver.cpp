@@ -109,6 +109,9 @@ void PhysicsWorld::Impl::gather() {
   }
   parts.clear();
   part_of_slot.assign(colliders.size(), kNoPart);
+  // A collider keeps the body it found while no object changed parent and
+  // no body came or went; asked here without a call for each collider.
+  const std::uint64_t generation = world.hierarchy_generation();
   world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
@@ -122,7 +125,7 @@ void PhysicsWorld::Impl::gather() {
       activations += o->activation_count();
     }
     if (!active) continue;
-    Body* body = c->attached_body();
+    Body* body = c->body_generation_ == generation ? c->body_ : c->attached_body();
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
