@@ -49,6 +49,16 @@ class Grid {
     for (const Entry& e : pending_) entries_[fill_[bucket(e.key)]++] = e;
   }
 
+  // The cells bounds cover: two bounds over the same cells have the same
+  // items found for them while the grid is unchanged.
+  struct Cells {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    bool operator==(const Cells&) const = default;
+  };
+  static Cells cells_of(const Aabb& b) {
+    return {cell(b.min.x), cell(b.max.x), cell(b.min.z), cell(b.max.z)};
+  }
+
   // Calls f once for every item whose cells meet the bounds: the oversize
   // items first, then cell by cell along x and z, within a cell in the
   // order of insertion.

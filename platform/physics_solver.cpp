@@ -209,6 +209,21 @@ void PhysicsWorld::Impl::update_scenery_grid() {
   scenery_grid.clear(colliders.size());
   for (const SceneryPiece& piece : scenery_layout) scenery_grid.insert(piece.slot, piece.bounds);
   scenery_grid.finish();
+  ++scenery_version;
+}
+
+const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& part,
+                                                                   const Aabb& reach) {
+  if (scenery_finds.size() < colliders.size()) scenery_finds.resize(colliders.size());
+  SceneryFinds& finds = scenery_finds[part.slot];
+  const Grid::Cells cells = Grid::cells_of(reach);
+  if (finds.version != scenery_version || !(finds.cells == cells)) {
+    finds.version = scenery_version;
+    finds.cells = cells;
+    finds.slots.clear();
+    scenery_grid.query(reach, [&](std::uint32_t slot) { finds.slots.push_back(slot); });
+  }
+  return finds.slots;
 }
 
 void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
@@ -324,10 +339,10 @@ void PhysicsWorld::Impl::find_contacts() {
     auto find_candidates = [&](bool only_meeting) {
       candidates.clear();
       const Aabb& own = parts[i].shape.bounds;
-      scenery_grid.query(reach, [&](std::uint32_t slot) {
+      for (const std::uint32_t slot : scenery_near(parts[i], reach)) {
         const std::uint32_t j = part_of_slot[slot];
         if (!only_meeting || overlaps(own, parts[j].shape.bounds, kSkin)) candidates.push_back(j);
-      });
+      }
       candidates.insert(candidates.end(), partners.begin() + partner_first[i],
                         partners.begin() + partner_first[i + 1]);
       std::sort(candidates.begin(), candidates.end());

@@ -126,6 +126,16 @@ struct PhysicsWorld::Impl {
   // slot until a piece of it moves, comes or goes; and the kinematic bodies.
   // Queried together, in the order of the parts.
   physics::Grid scenery_grid;
+  // Moves on whenever the scenery grid is built again.
+  std::uint64_t scenery_version = 1;
+  // The scenery the grid gave for a part's reach, by the part's collider
+  // slot, kept while the reach covers the same cells of the same grid.
+  struct SceneryFinds {
+    std::uint64_t version = 0;  // none yet
+    physics::Grid::Cells cells;
+    std::vector<std::uint32_t> slots;  // in the order the grid gave them
+  };
+  std::vector<SceneryFinds> scenery_finds;
   physics::Grid kinematic_grid;
   struct SceneryPiece {
     std::uint32_t slot;
@@ -162,6 +172,9 @@ struct PhysicsWorld::Impl {
   void compact();
   // Builds the scenery grid again when the scenery changed.
   void update_scenery_grid();
+  // The scenery slots whose cells meet the reach of the part, as
+  // scenery_grid.query would give them.
+  const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach);
   template <class F>
   void query_fixed(const physics::Aabb& bounds, F&& f) {
     physics::Grid::query_both(
