@@ -54,6 +54,18 @@ class Grid {
   struct Cells {
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
     bool operator==(const Cells&) const = default;
+    // Whether the bounds are over these cells, by a test that costs less
+    // than finding their cells; it may say no for bounds that are.
+    bool hold(const Aabb& b) const {
+      return spans(x0, b.min.x) && spans(x1, b.max.x) && spans(z0, b.min.z) && spans(z1, b.max.z);
+    }
+
+   private:
+    // The cell of v is k when v / kGridCell lies in [k, k + 1).
+    static bool spans(int k, float v) {
+      const float q = v / kGridCell;
+      return q >= static_cast<float>(k) && q < static_cast<float>(k + 1);
+    }
   };
   static Cells cells_of(const Aabb& b) {
     return {cell(b.min.x), cell(b.max.x), cell(b.min.z), cell(b.max.z)};

@@ -216,6 +216,7 @@ const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& p
                                                                    const Aabb& reach) {
   if (scenery_finds.size() < colliders.size()) scenery_finds.resize(colliders.size());
   SceneryFinds& finds = scenery_finds[part.slot];
+  if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
   const Grid::Cells cells = Grid::cells_of(reach);
   if (finds.version != scenery_version || !(finds.cells == cells)) {
     finds.version = scenery_version;
