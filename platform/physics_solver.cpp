@@ -210,11 +210,17 @@ void PhysicsWorld::Impl::update_scenery_grid() {
   for (const SceneryPiece& piece : scenery_layout) scenery_grid.insert(piece.slot, piece.bounds);
   scenery_grid.finish();
   ++scenery_version;
+  make_room_for_scenery_finds();
+}
+
+void PhysicsWorld::Impl::make_room_for_scenery_finds() {
+  if (scenery_finds.size() < colliders.size()) scenery_finds.resize(colliders.size());
+  for (SceneryFinds& finds : scenery_finds) finds.slots.reserve(scenery_layout.size());
 }
 
 const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& part,
                                                                    const Aabb& reach) {
-  if (scenery_finds.size() < colliders.size()) scenery_finds.resize(colliders.size());
+  if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
   SceneryFinds& finds = scenery_finds[part.slot];
   if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
   const Grid::Cells cells = Grid::cells_of(reach);

@@ -136,6 +136,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> slots;  // in the order the grid gave them
   };
   std::vector<SceneryFinds> scenery_finds;
+  // Room in every slot for all the scenery, so that keeping finds never
+  // allocates while the scenery and the colliders stay as they are.
+  void make_room_for_scenery_finds();
   physics::Grid kinematic_grid;
   struct SceneryPiece {
     std::uint32_t slot;
