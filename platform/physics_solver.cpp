@@ -159,9 +159,10 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   // Kinematic bodies first: they push the others and are never pushed.
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     Body& body = *bodies[i];
-    Vec3 move = body.has_target_ ? body.target_ - body.object().position() : body.velocity * dt;
+    const bool to_target = body.has_target_;
     body.has_target_ = false;
     if (!body_active[i]) continue;
+    Vec3 move = to_target ? body.target_ - body.object().position() : body.velocity * dt;
     if (body.kinematic) {
       translate_body(static_cast<std::int32_t>(i), move);
     } else {
