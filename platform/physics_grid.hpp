@@ -42,11 +42,14 @@ class Grid {
     while (buckets < pending_.size()) buckets *= 2;
     mask_ = buckets - 1;
     starts_.assign(buckets + 1, 0);
-    for (const Entry& e : pending_) ++starts_[bucket(e.key) + 1];
+    for (Entry& e : pending_) {
+      e.bucket = static_cast<std::uint32_t>(bucket(e.key));
+      ++starts_[e.bucket + 1];
+    }
     for (std::size_t i = 0; i < buckets; ++i) starts_[i + 1] += starts_[i];
     fill_.assign(starts_.begin(), starts_.end() - 1);
     entries_.resize(pending_.size());
-    for (const Entry& e : pending_) entries_[fill_[bucket(e.key)]++] = e;
+    for (const Entry& e : pending_) entries_[fill_[e.bucket]++] = e;
   }
 
   // The cells bounds cover: two bounds over the same cells have the same
@@ -157,6 +160,7 @@ class Grid {
   struct Entry {
     std::uint64_t key;
     std::uint32_t item;
+    std::uint32_t bucket = 0;  // worked out once as the grid is finished
   };
   struct WideEntry {
     std::uint64_t key;
