@@ -2,7 +2,6 @@
 // The grids that find what may touch what without trying every pair.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -43,11 +42,36 @@ class Grid {
     while (buckets < pending_.size()) buckets *= 2;
     mask_ = buckets - 1;
     starts_.assign(buckets + 1, 0);
-    for (const Entry& e : pending_) ++starts_[bucket(e.key) + 1];
+    for (Entry& e : pending_) {
+      e.bucket = static_cast<std::uint32_t>(bucket(e.key));
+      ++starts_[e.bucket + 1];
+    }
     for (std::size_t i = 0; i < buckets; ++i) starts_[i + 1] += starts_[i];
     fill_.assign(starts_.begin(), starts_.end() - 1);
     entries_.resize(pending_.size());
-    for (const Entry& e : pending_) entries_[fill_[bucket(e.key)]++] = e;
+    for (const Entry& e : pending_) entries_[fill_[e.bucket]++] = e;
+  }
+
+  // The cells bounds cover: two bounds over the same cells have the same
+  // items found for them while the grid is unchanged.
+  struct Cells {
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    bool operator==(const Cells&) const = default;
+    // Whether the bounds are over these cells, by a test that costs less
+    // than finding their cells; it may say no for bounds that are.
+    bool hold(const Aabb& b) const {
+      return spans(x0, b.min.x) && spans(x1, b.max.x) && spans(z0, b.min.z) && spans(z1, b.max.z);
+    }
+
+   private:
+    // The cell of v is k when v / kGridCell lies in [k, k + 1).
+    static bool spans(int k, float v) {
+      const float q = v / kGridCell;
+      return q >= static_cast<float>(k) && q < static_cast<float>(k + 1);
+    }
+  };
+  static Cells cells_of(const Aabb& b) {
+    return {cell(b.min.x), cell(b.max.x), cell(b.min.z), cell(b.max.z)};
   }
 
   // Calls f once for every item whose cells meet the bounds: the oversize
@@ -136,6 +160,7 @@ class Grid {
   struct Entry {
     std::uint64_t key;
     std::uint32_t item;
+    std::uint32_t bucket = 0;  // worked out once as the grid is finished
   };
   struct WideEntry {
     std::uint64_t key;
@@ -177,11 +202,16 @@ class Grid {
     std::uint32_t i_, end_;
   };
   CellItems cell_items(std::uint64_t k) const { return CellItems(*this, k); }
+  // The floor of v / kGridCell, kept within a million cells either way.
+  // Truncated and stepped down by hand: a call to floor costs more than
+  // the rest of a small query.
   static int cell(float v) {
-    float c = std::floor(v / kGridCell);
+    const float q = v / kGridCell;
     // Not a number: the far cell, where bounds that meet nothing go.
-    if (!(c >= -1e6f)) return -1000000;
-    return static_cast<int>(std::min(c, 1e6f));
+    if (!(q >= -1e6f)) return -1000000;
+    if (q >= 1e6f) return 1000000;
+    const int t = static_cast<int>(q);
+    return static_cast<float>(t) > q ? t - 1 : t;
   }
   static std::uint64_t key(int x, int z) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |

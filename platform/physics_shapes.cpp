@@ -62,30 +62,82 @@ void round_vs_round(const WorldShape& a, const WorldShape& b, Vec3& normal, floa
   depth = a.r + b.r - dist;
 }
 
+// The signed distance to a box is convex, so along a segment it has one
+// minimum: where it lies, between 0 and 1, found by a golden search over
+// `distance_at`, a point's distance by its place along the segment.
+template <class DistanceAt>
+void search_deepest(DistanceAt distance_at, float& lo, float& hi) {
+  constexpr float kGolden = 0.618034f;
+  float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+  float f1 = distance_at(x1);
+  float f2 = distance_at(x2);
+  for (int i = 0; i < kSegmentSearchSteps; ++i) {
+    if (f1 <= f2) {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - kGolden * (hi - lo);
+      f1 = distance_at(x1);
+    } else {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + kGolden * (hi - lo);
+      f2 = distance_at(x2);
+    }
+  }
+}
+
+// Whether box_distance from the points of the segment `from` + `seg` * t
+// changes with t only through the height: a vertical segment (a capsule)
+// and a box turned about the vertical alone (the scenery). Then the terms
+// across are zero products that change no sum, and the distance along the
+// two level axes is worked out once. A coordinate that is not finite makes
+// every distance along the segment infinite, or the final one not a
+// number, either way.
+bool upright_pair(const WorldShape& box, Vec3 seg) {
+  if (seg.x != 0 || seg.z != 0) return false;
+  if (box.axis[1].x != 0 || box.axis[1].y != 1 || box.axis[1].z != 0) return false;
+  return box.axis[0].y == 0 && box.axis[2].y == 0;
+}
+
+// box_distance of the point at t along an upright pair, to the bit.
+class UprightDistance {
+ public:
+  UprightDistance(const WorldShape& box, Vec3 from, Vec3 seg)
+      : box_(box), from_y_(from.y), seg_y_(seg.y) {
+    const Vec3 rel = from - box.c;
+    across_[0] = std::fabs(rel.x * box.axis[0].x + rel.z * box.axis[0].z) - box.e.x;
+    across_[1] = std::fabs(rel.x * box.axis[2].x + rel.z * box.axis[2].z) - box.e.z;
+  }
+  float operator()(float t) const {
+    const float d[3] = {across_[0], std::fabs(from_y_ + seg_y_ * t - box_.c.y) - box_.e.y,
+                        across_[1]};
+    float outside_sq = 0;
+    for (float di : d)
+      if (di > 0) outside_sq += di * di;
+    if (outside_sq > 0) return std::sqrt(outside_sq);
+    int face = 0;
+    for (int i = 1; i < 3; ++i)
+      if (d[i] > d[face]) face = i;
+    return d[face];
+  }
+
+ private:
+  const WorldShape& box_;
+  float from_y_, seg_y_;
+  float across_[2];
+};
+
 void round_vs_box(const WorldShape& round, const WorldShape& box, Vec3& normal, float& depth) {
-  // The signed distance to a box is convex, so along the segment it has one
-  // minimum: the deepest point of the segment, found by a golden search.
   float lo = 0, hi = 1;
   Vec3 seg = round.b - round.a;
   if (seg.sqr_length() > 1e-12f) {
-    constexpr float kGolden = 0.618034f;
-    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-    float f1 = box_distance(box, round.a + seg * x1, nullptr);
-    float f2 = box_distance(box, round.a + seg * x2, nullptr);
-    for (int i = 0; i < kSegmentSearchSteps; ++i) {
-      if (f1 <= f2) {
-        hi = x2;
-        x2 = x1;
-        f2 = f1;
-        x1 = hi - kGolden * (hi - lo);
-        f1 = box_distance(box, round.a + seg * x1, nullptr);
-      } else {
-        lo = x1;
-        x1 = x2;
-        f1 = f2;
-        x2 = lo + kGolden * (hi - lo);
-        f2 = box_distance(box, round.a + seg * x2, nullptr);
-      }
+    if (upright_pair(box, seg)) {
+      search_deepest(UprightDistance(box, round.a, seg), lo, hi);
+    } else {
+      search_deepest([&](float t) { return box_distance(box, round.a + seg * t, nullptr); }, lo,
+                     hi);
     }
   }
   Vec3 p = round.a + seg * ((lo + hi) * 0.5f);
@@ -127,46 +179,72 @@ void box_vs_box(const WorldShape& a, const WorldShape& b, Vec3& normal, float& d
 
 }  // namespace
 
-WorldShape world_shape(const Collider& collider) {
-  const Object& o = collider.object();
-  Vec3 s = abs3(o.lossy_scale());
-  Vec3 centre = o.transform_point(collider.center);
-  WorldShape w;
+ShapeForm shape_form(const Collider& collider, Quat rotation, Vec3 scale) {
+  Vec3 s = abs3(scale);
+  ShapeForm f;
+  f.kind = collider.shape;
   switch (collider.shape) {
     case Collider::Shape::sphere:
-      w.r = std::fabs(collider.radius) * std::max({s.x, s.y, s.z});
+      f.r = std::fabs(collider.radius) * std::max({s.x, s.y, s.z});
+      break;
+    case Collider::Shape::capsule:
+      f.r = std::fabs(collider.radius) * std::max(s.x, s.z);
+      f.half = std::max(0.0f, std::fabs(collider.height) * s.y * 0.5f - f.r);
+      break;
+    case Collider::Shape::box: {
+      f.axis[0] = rotation * Vec3{1, 0, 0};
+      f.axis[1] = rotation * Vec3{0, 1, 0};
+      f.axis[2] = rotation * Vec3{0, 0, 1};
+      Vec3 size = abs3(collider.size);
+      f.e = {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f};
+      for (int i = 0; i < 3; ++i) {
+        Vec3 ax = abs3(f.axis[i]);
+        float ext = i == 0 ? f.e.x : (i == 1 ? f.e.y : f.e.z);
+        f.reach += ax * ext;
+      }
+      break;
+    }
+  }
+  return f;
+}
+
+WorldShape place_shape(const ShapeForm& form, Vec3 centre) {
+  WorldShape w;
+  w.is_box = form.kind == Collider::Shape::box;
+  if (w.is_box) {
+    for (int i = 0; i < 3; ++i) w.axis[i] = form.axis[i];
+    w.e = form.e;
+  } else {
+    w.r = form.r;
+  }
+  move_shape_to(form, centre, w);
+  return w;
+}
+
+void move_shape_to(const ShapeForm& form, Vec3 centre, WorldShape& w) {
+  switch (form.kind) {
+    case Collider::Shape::sphere:
       w.a = w.b = centre;
       break;
-    case Collider::Shape::capsule: {
-      w.r = std::fabs(collider.radius) * std::max(s.x, s.z);
-      float half = std::max(0.0f, std::fabs(collider.height) * s.y * 0.5f - w.r);
-      w.a = centre - Vec3{0, half, 0};
-      w.b = centre + Vec3{0, half, 0};
+    case Collider::Shape::capsule:
+      w.a = centre - Vec3{0, form.half, 0};
+      w.b = centre + Vec3{0, form.half, 0};
       break;
-    }
-    case Collider::Shape::box: {
-      w.is_box = true;
-      Quat q = o.rotation();
+    case Collider::Shape::box:
       w.c = centre;
-      w.axis[0] = q * Vec3{1, 0, 0};
-      w.axis[1] = q * Vec3{0, 1, 0};
-      w.axis[2] = q * Vec3{0, 0, 1};
-      Vec3 size = abs3(collider.size);
-      w.e = {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f};
-      Vec3 reach{};
-      for (int i = 0; i < 3; ++i) {
-        Vec3 ax = abs3(w.axis[i]);
-        float ext = i == 0 ? w.e.x : (i == 1 ? w.e.y : w.e.z);
-        reach += ax * ext;
-      }
-      w.bounds = {w.c - reach, w.c + reach};
-      return w;
-    }
+      w.bounds = {w.c - form.reach, w.c + form.reach};
+      return;
   }
   Vec3 rr{w.r, w.r, w.r};
   w.bounds = {Vec3{std::min(w.a.x, w.b.x), std::min(w.a.y, w.b.y), std::min(w.a.z, w.b.z)} - rr,
               Vec3{std::max(w.a.x, w.b.x), std::max(w.a.y, w.b.y), std::max(w.a.z, w.b.z)} + rr};
-  return w;
+}
+
+WorldShape world_shape(const Collider& collider) {
+  const Object& o = collider.object();
+  const Quat rotation = collider.shape == Collider::Shape::box ? o.rotation() : Quat{};
+  return place_shape(shape_form(collider, rotation, o.lossy_scale()),
+                     o.transform_point(collider.center));
 }
 
 float feature_size(const WorldShape& w) {

@@ -5,11 +5,9 @@
 // queries.
 
 #include "platform/math.hpp"
+#include "platform/physics.hpp"
 
 namespace vx {
-
-class Collider;
-
 namespace physics {
 
 // Two shapes closer than this count as touching, so a body pushed out of a
@@ -40,6 +38,23 @@ struct WorldShape {
 };
 
 WorldShape world_shape(const Collider& collider);
+
+// What a collider's world shape is made of besides where its centre lies,
+// from the collider and its object's world rotation and scale: a shape
+// moved without turning or growing is placed again from the same form.
+struct ShapeForm {
+  Collider::Shape kind{};
+  float r = 0;
+  float half = 0;  // capsule: from the centre to each end of the segment
+  Vec3 axis[3]{};  // box
+  Vec3 e{};        // box: half extents
+  Vec3 reach{};    // box: half the size of its bounds
+};
+ShapeForm shape_form(const Collider& collider, Quat rotation, Vec3 scale);
+WorldShape place_shape(const ShapeForm& form, Vec3 centre);
+// Moves a shape placed from `form` so that its centre lies at `centre`:
+// the same as placing it there afresh.
+void move_shape_to(const ShapeForm& form, Vec3 centre, WorldShape& w);
 
 // Smallest feature of a shape: how far it may move in one sub-step
 // without passing through something as thin.

@@ -58,16 +58,40 @@ void PhysicsWorld::Impl::compact() {
 const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
   const Collider& c = *colliders[slot];
   CachedShape& cached = shapes[slot];
-  const std::uint64_t stamp = c.object().transform_stamp();
-  if (cached.transform_stamp != stamp || cached.kind != c.shape ||
-      !same_bits(cached.center, c.center) || !same_bits(cached.radius, c.radius) ||
-      !same_bits(cached.height, c.height) || !same_bits(cached.size, c.size)) {
+  const Object& o = c.object();
+  const bool same_collider = cached.made_from(c);
+  if (o.parent() == nullptr) {
+    // Without a parent, the world transform is the local one: the centre
+    // is the local rotation of the scaled offset plus the local position,
+    // worked out here as the object would. Only a box's form turns.
+    const bool same_size =
+        cached.from_root_pose && same_collider && same_bits(cached.scale, o.local_scale);
+    const bool same_turn = same_size && same_bits(cached.rotation, o.local_rotation);
+    const bool same_form = same_turn || (same_size && c.shape != Collider::Shape::box);
+    if (same_turn && same_bits(cached.position, o.local_position)) return cached.shape;
+    if (!same_turn) {
+      const Vec3 s = o.local_scale;
+      cached.offset = o.local_rotation * Vec3{c.center.x * s.x, c.center.y * s.y, c.center.z * s.z};
+      cached.rotation = o.local_rotation;
+    }
+    cached.position = o.local_position;
+    if (same_form) {
+      move_shape_to(cached.form, cached.offset + o.local_position, cached.shape);
+      return cached.shape;
+    }
+    cached.from_root_pose = true;
+    cached.transform_stamp = 0;  // no stamp is zero: the next one made again
+    cached.keep_values_of(c);
+    cached.scale = o.local_scale;
+    cached.form = shape_form(c, o.local_rotation, o.local_scale);
+    cached.shape = place_shape(cached.form, cached.offset + o.local_position);
+    return cached.shape;
+  }
+  const std::uint64_t stamp = o.transform_stamp();
+  if (cached.transform_stamp != stamp || !same_collider) {
+    cached.from_root_pose = false;
     cached.transform_stamp = stamp;
-    cached.kind = c.shape;
-    cached.center = c.center;
-    cached.radius = c.radius;
-    cached.height = c.height;
-    cached.size = c.size;
+    cached.keep_values_of(c);
     cached.shape = world_shape(c);
   }
   return cached.shape;
@@ -85,6 +109,9 @@ void PhysicsWorld::Impl::gather() {
   }
   parts.clear();
   part_of_slot.assign(colliders.size(), kNoPart);
+  // A collider keeps the body it found while no object changed parent and
+  // no body came or went; asked here without a call for each collider.
+  const std::uint64_t generation = world.hierarchy_generation();
   world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
@@ -98,7 +125,7 @@ void PhysicsWorld::Impl::gather() {
       activations += o->activation_count();
     }
     if (!active) continue;
-    Body* body = c->attached_body();
+    Body* body = c->body_generation_ == generation ? c->body_ : c->attached_body();
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
@@ -132,9 +159,10 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   // Kinematic bodies first: they push the others and are never pushed.
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     Body& body = *bodies[i];
-    Vec3 move = body.has_target_ ? body.target_ - body.object().position() : body.velocity * dt;
+    const bool to_target = body.has_target_;
     body.has_target_ = false;
     if (!body_active[i]) continue;
+    Vec3 move = to_target ? body.target_ - body.object().position() : body.velocity * dt;
     if (body.kinematic) {
       translate_body(static_cast<std::int32_t>(i), move);
     } else {
@@ -182,6 +210,28 @@ void PhysicsWorld::Impl::update_scenery_grid() {
   scenery_grid.clear(colliders.size());
   for (const SceneryPiece& piece : scenery_layout) scenery_grid.insert(piece.slot, piece.bounds);
   scenery_grid.finish();
+  ++scenery_version;
+  make_room_for_scenery_finds();
+}
+
+void PhysicsWorld::Impl::make_room_for_scenery_finds() {
+  if (scenery_finds.size() < colliders.size()) scenery_finds.resize(colliders.size());
+  for (SceneryFinds& finds : scenery_finds) finds.slots.reserve(scenery_layout.size());
+}
+
+const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& part,
+                                                                   const Aabb& reach) {
+  if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
+  SceneryFinds& finds = scenery_finds[part.slot];
+  if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
+  const Grid::Cells cells = Grid::cells_of(reach);
+  if (finds.version != scenery_version || !(finds.cells == cells)) {
+    finds.version = scenery_version;
+    finds.cells = cells;
+    finds.slots.clear();
+    scenery_grid.query(reach, [&](std::uint32_t slot) { finds.slots.push_back(slot); });
+  }
+  return finds.slots;
 }
 
 void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
@@ -244,21 +294,27 @@ void PhysicsWorld::Impl::find_body_pairs() {
     if (parts[i].body >= 0)
       sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
   std::sort(sweep.begin(), sweep.end());
-  sweep_boxes.clear();
-  for (const std::uint64_t key : sweep) {
-    const auto index = static_cast<std::uint32_t>(key);
+  const std::size_t n = sweep.size();
+  sweep_boxes.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto index = static_cast<std::uint32_t>(sweep[k]);
     const Part& p = parts[index];
-    sweep_boxes.push_back({p.shape.bounds, p.body, index});
+    const Aabb& b = p.shape.bounds;
+    sweep_boxes[k] = {b.min, b.max + Vec3{kSkin, kSkin, kSkin}, p.body, index};
   }
+  // Whether the bounds meet within the skin, as overlaps() tells, with the
+  // skin added once per box and the test along x already made.
+  auto meet_across = [](const SweepBox& a, const SweepBox& b) {
+    return a.min.z <= b.reach.z && b.min.z <= a.reach.z && a.min.y <= b.reach.y &&
+           b.min.y <= a.reach.y && a.min.x <= b.reach.x;
+  };
   body_pairs.clear();
-  const std::size_t n = sweep_boxes.size();
   for (std::size_t p = 0; p < n; ++p) {
     const SweepBox& a = sweep_boxes[p];
-    const float end = a.bounds.max.x + kSkin;
     for (std::size_t q = p + 1; q < n; ++q) {
       const SweepBox& b = sweep_boxes[q];
-      if (!(b.bounds.min.x <= end)) break;
-      if (a.body == b.body || !overlaps(a.bounds, b.bounds, kSkin)) continue;
+      if (!(b.min.x <= a.reach.x)) break;
+      if (a.body == b.body || !meet_across(a, b)) continue;
       body_pairs.push_back({std::min(a.part, b.part), std::max(a.part, b.part)});
     }
   }
@@ -291,10 +347,10 @@ void PhysicsWorld::Impl::find_contacts() {
     auto find_candidates = [&](bool only_meeting) {
       candidates.clear();
       const Aabb& own = parts[i].shape.bounds;
-      scenery_grid.query(reach, [&](std::uint32_t slot) {
+      for (const std::uint32_t slot : scenery_near(parts[i], reach)) {
         const std::uint32_t j = part_of_slot[slot];
         if (!only_meeting || overlaps(own, parts[j].shape.bounds, kSkin)) candidates.push_back(j);
-      });
+      }
       candidates.insert(candidates.end(), partners.begin() + partner_first[i],
                         partners.begin() + partner_first[i + 1]);
       std::sort(candidates.begin(), candidates.end());

@@ -67,14 +67,38 @@ struct PhysicsWorld::Impl {
     // Indices of the pair's parts in this step, in the order of the key.
     std::uint32_t part_a, part_b;
   };
-  // A collider's world shape as last worked out, and what it was made from.
+  // A collider's world shape as last worked out, and what it was made from:
+  // the collider's values and either the transform stamp of its object or,
+  // for an object without a parent, that object's local values themselves
+  // (compared directly, which costs less than the stamp), with the form
+  // and the turned centre offset, so that a move alone only places the
+  // shape again.
   struct CachedShape {
     std::uint64_t transform_stamp = 0;  // none yet
+    bool from_root_pose = false;
     Collider::Shape kind{};
     Vec3 center{};
     float radius = 0, height = 0;
     Vec3 size{};
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{};
+    physics::ShapeForm form{};
+    Vec3 offset{};  // the centre from the object's position
     physics::WorldShape shape{};
+
+    bool made_from(const Collider& c) const {
+      return kind == c.shape && physics::same_bits(center, c.center) &&
+             physics::same_bits(radius, c.radius) && physics::same_bits(height, c.height) &&
+             physics::same_bits(size, c.size);
+    }
+    void keep_values_of(const Collider& c) {
+      kind = c.shape;
+      center = c.center;
+      radius = c.radius;
+      height = c.height;
+      size = c.size;
+    }
   };
 
   // Registration order; removal leaves a hole until the next step so that
@@ -102,6 +126,19 @@ struct PhysicsWorld::Impl {
   // slot until a piece of it moves, comes or goes; and the kinematic bodies.
   // Queried together, in the order of the parts.
   physics::Grid scenery_grid;
+  // Moves on whenever the scenery grid is built again.
+  std::uint64_t scenery_version = 1;
+  // The scenery the grid gave for a part's reach, by the part's collider
+  // slot, kept while the reach covers the same cells of the same grid.
+  struct SceneryFinds {
+    std::uint64_t version = 0;  // none yet
+    physics::Grid::Cells cells;
+    std::vector<std::uint32_t> slots;  // in the order the grid gave them
+  };
+  std::vector<SceneryFinds> scenery_finds;
+  // Room in every slot for all the scenery, so that keeping finds never
+  // allocates while the scenery and the colliders stay as they are.
+  void make_room_for_scenery_finds();
   physics::Grid kinematic_grid;
   struct SceneryPiece {
     std::uint32_t slot;
@@ -115,7 +152,8 @@ struct PhysicsWorld::Impl {
   // pairs of them whose bounds meet, as the contact search begins.
   std::vector<std::uint64_t> sweep;
   struct SweepBox {
-    physics::Aabb bounds;
+    Vec3 min;
+    Vec3 reach;  // the bounds' far corner, and the skin beyond
     std::int32_t body;
     std::uint32_t part;
   };
@@ -137,6 +175,9 @@ struct PhysicsWorld::Impl {
   void compact();
   // Builds the scenery grid again when the scenery changed.
   void update_scenery_grid();
+  // The scenery slots whose cells meet the reach of the part, as
+  // scenery_grid.query would give them.
+  const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach);
   template <class F>
   void query_fixed(const physics::Aabb& bounds, F&& f) {
     physics::Grid::query_both(

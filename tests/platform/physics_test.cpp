@@ -345,6 +345,79 @@ TEST_F(PhysicsTest, SceneryChangedBetweenStepsCountsWhereItNowStands) {
   EXPECT_GT(trooper.position().x, 6.0f);
 }
 
+TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndCollider) {
+  // Each collider's world shape is kept until its object or the collider
+  // changes; a shape that moves without turning or growing is only placed
+  // again. A segment along x tells where the shape stands now.
+  Object& block = wall("Block", {0, 0.5f, 0}, {4, 1, 1});
+  Object& bead = ball("Bead", {0, 0.5f, 3}, 0.5f, false);
+  Object& holder = world.create("Holder");
+  holder.local_position = {5, 0, 0};
+  auto entry_x = [&](float z) {
+    LinecastHit hit;
+    return world.physics().linecast({-20, 0.5f, z}, {20, 0.5f, z}, hit) ? hit.point.x : 99.0f;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    float block_x, bead_x;
+  };
+  const Change changes[] = {
+      {"as made", [] {}, -2, -0.5f},
+      {"moved",
+       [&] {
+         block.local_position = {3, 0.5f, 0};
+       },
+       1, -0.5f},
+      {"turned", [&] { block.local_rotation = Quat::yaw(90); }, 2.5f, -0.5f},
+      {"scaled",
+       [&] {
+         block.local_scale = {1, 1, 3};
+       },
+       1.5f, -0.5f},
+      {"resized",
+       [&] {
+         block.get<Collider>()->size = {4, 1, 2};
+       },
+       0, -0.5f},
+      {"a round shape off its centre, turned and moved",
+       [&] {
+         bead.get<Collider>()->center = {1, 0, 0};
+         bead.local_rotation = Quat::yaw(180);
+         bead.local_position = {0.25f, 0.5f, 3};
+       },
+       0, -1.25f},
+      {"turned back",
+       [&] {
+         bead.local_rotation = Quat{};
+         bead.local_position = {0, 0.5f, 3};
+       },
+       0, 0.5f},
+      {"grown", [&] { bead.get<Collider>()->radius = 1; }, 0, 0},
+      {"given a parent", [&] { block.set_parent(&holder); }, 5, 0},
+      {"carried by the parent",
+       [&] {
+         holder.local_position = {-5, 0, 0};
+       },
+       -5, 0},
+      {"moved under the parent",
+       [&] {
+         block.local_position = {4, 0.5f, 0};
+       },
+       -4, 0},
+      {"free again", [&] { block.set_parent(nullptr); }, 1, 0},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_NEAR(entry_x(0), c.block_x, 1e-4);
+    EXPECT_NEAR(entry_x(3), c.bead_x, 1e-4);
+    // A step reads the same kept shapes.
+    run();
+    EXPECT_NEAR(entry_x(0), c.block_x, 1e-4);
+  }
+}
+
 TEST_F(PhysicsTest, ColliderBelongsToTheBodyAboveItAfterAChangeOfParent) {
   Object& block = wall("Block", {2, 0, 0}, {1, 2, 1});
   Object& resting = world.create("Resting");
