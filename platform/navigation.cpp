@@ -93,15 +93,6 @@ bool carries_agent(const Object& o) {
 
 }  // namespace
 
-Quat heading_turn(float degrees) {
-  const float half = degrees * kDegToRad * 0.5f;
-  const float s = portable::sin(half), c = portable::cos(half);
-  // Composed with the identity about x and z, a turn with a positive cosine
-  // keeps its sine and has +0 in the other parts: a -0 sine comes out +0.
-  if (!(c > 0)) return Quat::yaw(degrees);
-  return {0.0f, s == 0 ? 0.0f : s, 0.0f, c};
-}
-
 struct Navigation::Impl {
   // The search's open cells, lowest f first, then lowest h, then lowest
   // cell index: a fixed order, with no two alike (a cell waits again only
@@ -532,7 +523,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
-  turn_to(o, heading_turn(turn) * facing);
+  turn_to(o, Quat::yaw(turn) * facing);
 }
 
 void Navigation::Impl::keep_apart() {

@@ -14,12 +14,6 @@ namespace vx {
 
 class World;
 
-// Quat::yaw(degrees), the turn an agent makes each step, to the bit: made
-// from one sine and cosine instead of composing three rotations, two of
-// them the identity. A turn of half a circle or more either way, or one at
-// no number, is made by Quat::yaw itself.
-Quat heading_turn(float degrees);
-
 // An agent walks its object across the ground toward its destination along
 // a path around blocked cells, at `speed`, and stops within
 // `stopping_distance` of it. It turns the object's heading toward where it

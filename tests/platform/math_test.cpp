@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -48,26 +49,57 @@ TEST(MathTest, EulerIsTheProductOfItsThreeTurnsBitForBit) {
   }
 }
 
+// Agents turn by Quat::yaw every step, made without euler's two products by
+// identities; it must come out the same to the bit: zero signs included, at
+// every size of turn, and where it leaves the shortcut (a zero sine or
+// cosine, no number).
 TEST(MathTest, YawIsEulerAboutYBitForBit) {
-  std::vector<float> angles = {0.0f,
-                               -0.0f,
-                               180.0f,
-                               -180.0f,
-                               360.0f,
-                               720.0f,
-                               1e-30f,
-                               -1e-30f,
-                               std::numeric_limits<float>::denorm_min(),
-                               1e30f,
-                               std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity(),
-                               std::numeric_limits<float>::quiet_NaN()};
-  for (int i = -40000; i <= 40000; ++i) angles.push_back(static_cast<float>(i) * 0.0913f);
-  for (float d : angles) {
-    const Quat q = Quat::yaw(d);
-    const Quat reference = Quat::euler(0, d, 0);
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> turns = {0.0f,
+                              -0.0f,
+                              1e-45f,
+                              -1e-45f,
+                              1e-30f,
+                              -1e-30f,
+                              1e-7f,
+                              -1e-7f,
+                              6.0f,
+                              -6.0f,
+                              90.0f,
+                              -90.0f,
+                              179.99f,
+                              -179.99f,
+                              180.0f,
+                              -180.0f,
+                              180.01f,
+                              -180.01f,
+                              359.0f,
+                              -359.0f,
+                              360.0f,
+                              -360.0f,
+                              540.0f,
+                              -720.0f,
+                              1e6f,
+                              -1e6f,
+                              3.4e38f,
+                              -3.4e38f,
+                              inf,
+                              -inf,
+                              std::numeric_limits<float>::quiet_NaN()};
+  // Every float in a few narrow bands, and a fine sweep across two turns.
+  for (float from : {0.0f, -0.0f, 6.0f, -6.0f, 180.0f, -180.0f, 360.0f, -360.0f}) {
+    float t = from;
+    for (int i = 0; i < 2000; ++i) {
+      turns.push_back(t);
+      t = std::nextafter(t, std::signbit(from) ? -inf : inf);
+    }
+  }
+  for (int i = -400000; i <= 400000; ++i) turns.push_back(static_cast<float>(i) * 0.0009f);
+  for (float t : turns) {
+    const Quat q = Quat::yaw(t);
+    const Quat reference = Quat::euler(0, t, 0);
     ASSERT_EQ(std::memcmp(&q, &reference, sizeof q), 0)
-        << d << ": " << q.x << " " << q.y << " " << q.z << " " << q.w;
+        << t << ": " << q.x << " " << q.y << " " << q.z << " " << q.w;
   }
 }
 

@@ -431,59 +431,6 @@ TEST(NavigationSurfaceTest, AnAgentPlacedAboveTheGroundStandsOnIt) {
   EXPECT_NEAR(o.position().x, 2.0f, 1e-6f);
 }
 
-// The agent's turn is made without Quat::yaw's composition, so it must come
-// out the same to the bit: zero signs included, at every size of turn, and
-// where it leaves the shortcut (half a circle or more, no number).
-TEST(HeadingTurnTest, IsQuatYawToTheBit) {
-  auto bits = [](Quat q) {
-    std::uint32_t out[4];
-    std::memcpy(out, &q, sizeof out);
-    return std::vector<std::uint32_t>(out, out + 4);
-  };
-  const float inf = std::numeric_limits<float>::infinity();
-  std::vector<float> turns = {0.0f,
-                              -0.0f,
-                              1e-45f,
-                              -1e-45f,
-                              1e-30f,
-                              -1e-30f,
-                              1e-7f,
-                              -1e-7f,
-                              6.0f,
-                              -6.0f,
-                              90.0f,
-                              -90.0f,
-                              179.99f,
-                              -179.99f,
-                              180.0f,
-                              -180.0f,
-                              180.01f,
-                              -180.01f,
-                              359.0f,
-                              -359.0f,
-                              360.0f,
-                              -360.0f,
-                              540.0f,
-                              -720.0f,
-                              1e6f,
-                              -1e6f,
-                              3.4e38f,
-                              -3.4e38f,
-                              inf,
-                              -inf,
-                              std::numeric_limits<float>::quiet_NaN()};
-  // Every float in a few narrow bands, and a fine sweep across two turns.
-  for (float from : {0.0f, -0.0f, 6.0f, -6.0f, 180.0f, -180.0f}) {
-    float t = from;
-    for (int i = 0; i < 2000; ++i) {
-      turns.push_back(t);
-      t = std::nextafter(t, from < 0 || std::signbit(from) ? -inf : inf);
-    }
-  }
-  for (int i = -400000; i <= 400000; ++i) turns.push_back(static_cast<float>(i) * 0.0009f);
-  for (float t : turns) ASSERT_EQ(bits(heading_turn(t)), bits(Quat::yaw(t))) << t;
-}
-
 // Paths through a field of pillars, where many ways round cost the same and
 // the search's fixed order of equal cells decides between them: every
 // corner of 2,000 paths, bit for bit, folded into one number. The number is
