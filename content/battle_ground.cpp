@@ -45,7 +45,7 @@ void block(Object& parent, const Block& b) {
   mesh.mesh = MeshRenderer::Mesh::box;
   mesh.size = b.size;
   mesh.material->color = b.color;
-  mesh.fadeable = b.size.y > 1.5f;
+  mesh.set_fadeable(b.size.y > 1.5f);
 }
 
 void ground(Object& parent) {

@@ -60,7 +60,19 @@ const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
   return box_;
 }
 
-MeshRenderer::~MeshRenderer() { world().remove_renderer(*this); }
+void MeshRenderer::set_fadeable(bool fadeable) {
+  if (fadeable == fadeable_) return;
+  fadeable_ = fadeable;
+  if (fadeable)
+    world().add_fadeable(*this);
+  else
+    world().remove_fadeable(*this);
+}
+
+MeshRenderer::~MeshRenderer() {
+  if (fadeable_) world().remove_fadeable(*this);
+  world().remove_renderer(*this);
+}
 
 void SceneryFader::attached() { world().add_fader(*this); }
 
@@ -74,8 +86,8 @@ void SceneryFader::apply() {
   // Both lists keep their room, so fading allocates nothing once warm.
   std::vector<Ref<MeshRenderer>>& now = fading_;
   now.clear();
-  for (MeshRenderer* r : world().renderers()) {
-    if (!r->fadeable || !r->first_of_its_object() || !r->object().active_in_hierarchy()) continue;
+  for (MeshRenderer* r : world().fadeable_renderers()) {
+    if (!r->first_of_its_object() || !r->object().active_in_hierarchy()) continue;
     if (segment_hits(*r, from, to)) {
       r->fade = faded_alpha;
       now.emplace_back(r);

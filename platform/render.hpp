@@ -48,7 +48,8 @@ class MeshRenderer : public Component {
   // Each renderer starts with one of its own, made in a recycled block.
   std::shared_ptr<Material> material = recycled::make_shared<Material>();
   // Objects named by the designers as scenery can be faded by the camera.
-  bool fadeable = false;
+  bool fadeable() const { return fadeable_; }
+  void set_fadeable(bool fadeable);
   float fade = 1;  // 1 opaque; the scenery fader lowers it
   bool shadow = true;
   // Which limb of an animated figure this object is, so the renderer can
@@ -82,6 +83,8 @@ class MeshRenderer : public Component {
  private:
   friend class World;
   std::size_t world_slot_ = 0;  // its place in the world's list of renderers
+  bool fadeable_ = false;
+  std::size_t fadeable_slot_ = 0;  // and in its list of fadeable ones
   bool first_of_its_object_ = false;
   mutable std::uint64_t box_stamp_ = 0;  // none yet
   mutable Vec3 box_offset_{}, box_size_{};

@@ -347,6 +347,18 @@ void World::remove_renderer(MeshRenderer& renderer) {
   renderers_.pop_back();
 }
 
+void World::add_fadeable(MeshRenderer& renderer) {
+  renderer.fadeable_slot_ = fadeable_.size();
+  fadeable_.push_back(&renderer);
+}
+
+void World::remove_fadeable(MeshRenderer& renderer) {
+  MeshRenderer* last = fadeable_.back();
+  fadeable_[renderer.fadeable_slot_] = last;
+  last->fadeable_slot_ = renderer.fadeable_slot_;
+  fadeable_.pop_back();
+}
+
 void World::run_starts() {
   // Behaviours made by start hooks start in the same pass.
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {

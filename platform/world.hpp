@@ -136,6 +136,11 @@ class World {
   void add_renderer(MeshRenderer& renderer);
   void remove_renderer(MeshRenderer& renderer);
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  // The renderers named as scenery a camera may fade, kept apart so that the
+  // faders need not look through every shot and figure part each frame.
+  void add_fadeable(MeshRenderer& renderer);
+  void remove_fadeable(MeshRenderer& renderer);
+  const std::vector<MeshRenderer*>& fadeable_renderers() const { return fadeable_; }
 
   // --- Scheduling (used by behaviours) -----------------------------------
   void schedule_call(Behaviour& behaviour, int operation, double seconds);
@@ -215,6 +220,7 @@ class World {
   std::vector<Object*> pending_destroy_;
   std::vector<SceneryFader*> faders_;  // in the order they joined
   std::vector<MeshRenderer*> renderers_;
+  std::vector<MeshRenderer*> fadeable_;
   std::vector<Object*> flushing_roots_, flushing_order_, flushing_stack_;
   bool flushing_ = false;
   int building_depth_ = 0;

@@ -78,7 +78,7 @@ MeshRenderer& faded_wall(World& world, Object& camera, Object& trooper) {
   wall.set_position((camera.position() + trooper.position() + Vec3{0, 1, 0}) * 0.5f);
   auto& mesh = wall.add<MeshRenderer>();
   mesh.size = {4, 4, 4};
-  mesh.fadeable = true;
+  mesh.set_fadeable(true);
   auto* fader = camera.get<SceneryFader>();
   fader->target = ObjectRef(trooper);
   bool was = fader->enabled;

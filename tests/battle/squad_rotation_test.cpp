@@ -178,7 +178,7 @@ MeshRenderer& wall(BattleRig& rig, Vec3 at) {
   o.set_position(at);
   auto& r = o.add<MeshRenderer>();
   r.size = {2, 2, 0.5f};
-  r.fadeable = true;
+  r.set_fadeable(true);
   return r;
 }
 

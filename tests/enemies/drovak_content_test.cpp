@@ -125,7 +125,7 @@ TEST_F(DrovakContentTest, SceneryIsStaticSolidAndTallPiecesFade) {
     ASSERT_NE(mesh, nullptr);
     // Taller than a Drovak's muzzle: stops shots; above a head: fadeable.
     EXPECT_GT(c->size.y, 1.2f);
-    EXPECT_EQ(mesh->fadeable, c->size.y > 2.0f);
+    EXPECT_EQ(mesh->fadeable(), c->size.y > 2.0f);
     if (c->size.y > 2.9f) ++walls;
   }
   EXPECT_EQ(walls, 4);  // the field is closed all round

@@ -26,7 +26,7 @@ struct FaderScene {
     fader.target = ObjectRef(trooper);
     wall.local_position = {0, 1, -5};
     wall_mesh.size = {4, 3, 1};
-    wall_mesh.fadeable = true;
+    wall_mesh.set_fadeable(true);
   }
 };
 
@@ -58,7 +58,7 @@ TEST(SceneryFaderTest, OnlyEnabledFadersOfActiveObjectsFadeAndOnlyFadeableScener
     FaderScene s;
     s.fader.enabled = c.fader_enabled;
     s.camera.set_active(c.camera_active);
-    s.wall_mesh.fadeable = c.fadeable;
+    s.wall_mesh.set_fadeable(c.fadeable);
     s.world.step(kFrame);
     EXPECT_EQ(s.wall_mesh.fade, 1) << c.what;
   }
@@ -86,13 +86,28 @@ TEST(SceneryFaderTest, RenderersThatComeAndGoLeaveTheOthersFadeable) {
   near_wall.local_position = {0, 1, -8};
   auto& near_mesh = near_wall.add<MeshRenderer>();
   near_mesh.size = {4, 3, 1};
-  near_mesh.fadeable = true;
+  near_mesh.set_fadeable(true);
   // The first renderers made leave: the later ones take their places.
   s.world.destroy(s.wall);
   s.world.destroy(*shots[0]);
   s.world.step(kFrame);
   EXPECT_FLOAT_EQ(near_mesh.fade, s.fader.faded_alpha);
   EXPECT_EQ(s.world.renderers().size(), 5u);
+  EXPECT_EQ(s.world.fadeable_renderers().size(), 1u);
+}
+
+TEST(SceneryFaderTest, SceneryNamedFadeableNoMoreTurnsOpaqueAndFadesAgainWhenNamedAgain) {
+  FaderScene s;
+  s.world.step(kFrame);
+  ASSERT_FLOAT_EQ(s.wall_mesh.fade, s.fader.faded_alpha);
+  s.wall_mesh.set_fadeable(false);
+  s.world.step(kFrame);
+  EXPECT_EQ(s.wall_mesh.fade, 1);
+  s.wall_mesh.set_fadeable(true);
+  s.wall_mesh.set_fadeable(true);  // named twice, listed once
+  s.world.step(kFrame);
+  EXPECT_FLOAT_EQ(s.wall_mesh.fade, s.fader.faded_alpha);
+  EXPECT_EQ(s.world.fadeable_renderers().size(), 1u);
 }
 
 TEST(SceneryFaderTest, ABoxFollowsEveryChangeThatMovesItIntoTheLine) {
@@ -136,10 +151,10 @@ TEST(SceneryFaderTest, ABoxFollowsEveryChangeThatMovesItIntoTheLine) {
 
 TEST(SceneryFaderTest, OnlyAnObjectsFirstRendererIsItsScenery) {
   FaderScene s;
-  s.wall_mesh.fadeable = false;
+  s.wall_mesh.set_fadeable(false);
   auto& second = s.wall.add<MeshRenderer>();
   second.size = {4, 3, 1};
-  second.fadeable = true;
+  second.set_fadeable(true);
   s.world.step(kFrame);
   EXPECT_EQ(second.fade, 1) << "a second renderer on the wall is not faded";
 }
