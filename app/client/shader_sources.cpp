@@ -90,10 +90,10 @@ void main() {
 )";
 
 // One tap and nothing else: on a software rasteriser a pass over every
-// window pixel costs about half of what drawing the scene does, and every
-// tap or test in it adds to that (the smoothing read is the same tap through
-// the linear filter, where searching each pixel's neighbours for an edge
-// took five taps and cost a third more).
+// window pixel adds about a third to a full-size frame, and every tap or
+// test in it adds to that. The smoothing read is the same one tap through
+// the linear filter; searching each pixel's neighbours for an edge took five
+// taps and cost about 40% more.
 const char* const kPresentFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_image;
