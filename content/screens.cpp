@@ -26,14 +26,18 @@ void register_scenes(World& world) {
     Object& setup = w.create("GameSetup");
     setup.add<GameSetup>();
     // Quality starts at the lowest level and climbs while frames keep up
-    // with a 60 Hz display. A step up the ladder costs at most 1.6 times the
-    // frame below it, so the band is wider than that: a rate above the top
-    // stays inside it after the step up, and one below the bottom after the
-    // step down, and the watcher cannot swing between two levels.
+    // with a 60 Hz display. Measured on a two-core software rasteriser, a
+    // step up the ladder costs at most about 1.3 times the frame below it
+    // (the top level's smoothing is a filtered read in the pass that scales
+    // every level's image anyway), so the band, 58 / 42 = 1.38, is wider than
+    // any step: a rate above the top stays inside it after the step up, and
+    // one below the bottom after the step down, and the watcher cannot swing
+    // between two levels. The floor is as high as that allows, so a level
+    // that falls behind is left while its frames are still well under 33 ms.
     Object& quality = w.create("Quality");
     quality.add<Lowest_Quality_At_Start>();
     auto& watcher = quality.add<Auto_Quality_FPS>();
-    watcher.TargetFPS_min = 34;
+    watcher.TargetFPS_min = 42;
     watcher.TargetFPS_max = 58;
     Object& switcher = w.create("SceneController");
     auto& sc = switcher.add<SceneController>();

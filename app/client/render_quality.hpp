@@ -8,13 +8,14 @@
 
 namespace vx::client {
 
-// A level's anti-aliasing: 0 none, 1 a smoothing pass over the finished
-// image (cheap where multisampling is dear, as on a software rasteriser),
-// 2 or more that many samples a pixel.
+// A level's anti-aliasing: 0 none, 1 the finished image smoothed as it is
+// brought to the window (one filtered read a pixel, cheap where
+// multisampling is dear, as on a software rasteriser), 2 or more that many
+// samples a pixel.
 struct RenderQuality {
   float resolution_scale = 1;
   int msaa_samples = 0;       // 0: no multisampling
-  bool smooth_edges = false;  // the smoothing pass
+  bool smooth_edges = false;  // the smoothing read
   int segments = 14;          // around spheres, capsules, cylinders, cones
 };
 

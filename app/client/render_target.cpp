@@ -25,18 +25,26 @@ void storage(GLuint rb, int samples, GLenum format, int w, int h) {
 RenderTarget::~RenderTarget() {
   release_all();
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  if (linear_sampler_ != 0) glDeleteSamplers(1, &linear_sampler_);
 }
 
 bool RenderTarget::init(bool es, std::string& error) {
-  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error) ||
-      !smooth_program_.build(shaders::kPresentVertex, shaders::kSmoothPresentFragment, es, error))
-    return false;
+  if (!program_.build(shaders::kPresentVertex, shaders::kPresentFragment, es, error)) return false;
   program_.use();
   glUniform1i(program_.uniform("u_image"), 0);
-  smooth_program_.use();
-  glUniform1i(smooth_program_.uniform("u_image"), 0);
-  u_texel_ = smooth_program_.uniform("u_texel");
+  u_shift_ = program_.uniform("u_shift");
   glGenVertexArrays(1, &vao_);
+  // Smoothing reads the image through the linear filter a quarter of a
+  // texel off each pixel's centre: each pixel comes out as 9/16 of itself
+  // and the rest from its neighbours right, above and between. Flat colour,
+  // most of a flat-shaded scene, stays as it is; a step between two colours
+  // is blended on both sides. Without smoothing the texture's own nearest
+  // filter keeps a scaled image crisp.
+  glGenSamplers(1, &linear_sampler_);
+  glSamplerParameteri(linear_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(linear_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(linear_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(linear_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   kept_.reserve(keep_);
   return true;
 }
@@ -165,17 +173,16 @@ void RenderTarget::present() const {
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   note_use(smooth_ ? kSmoothPresent : kPlainPresent);
-  if (smooth_) {
-    smooth_program_.use();
-    glUniform2f(u_texel_, 1.0f / static_cast<float>(b.width), 1.0f / static_cast<float>(b.height));
-  } else {
-    program_.use();
-  }
+  program_.use();
+  const float shift = smooth_ ? 0.25f : 0.0f;
+  glUniform2f(u_shift_, shift / static_cast<float>(b.width), shift / static_cast<float>(b.height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, b.color);
+  glBindSampler(0, smooth_ ? linear_sampler_ : 0);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glBindSampler(0, 0);
 }
 
 }  // namespace vx::client

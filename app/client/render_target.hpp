@@ -55,9 +55,10 @@ class RenderTarget {
   static void release(Buffers& b);
   void release_all();
 
-  GlProgram program_, smooth_program_;
-  GLint u_texel_ = -1;
+  GlProgram program_;
+  GLint u_shift_ = -1;
   GLuint vao_ = 0;
+  GLuint linear_sampler_ = 0;  // the smoothing pass's
   GLint max_samples_ = -1;
   int window_w_ = 0, window_h_ = 0;
   int width_ = 0, height_ = 0, samples_ = 0;

@@ -79,49 +79,26 @@ void main() {
 )";
 
 const char* const kPresentVertex = R"(
+uniform vec2 u_shift;
 out vec2 v_uv;
 void main() {
   // One triangle that covers the screen, from the vertex number alone.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  v_uv = p;
+  v_uv = p + u_shift;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// One tap and nothing else: on a software rasteriser a pass over every
+// window pixel adds about a third to a full-size frame, and every tap or
+// test in it adds to that. The smoothing read is the same one tap through
+// the linear filter; searching each pixel's neighbours for an edge took five
+// taps and cost about 40% more.
 const char* const kPresentFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_image;
 out vec4 o_color;
 void main() { o_color = vec4(texture(u_image, v_uv).rgb, 1.0); }
-)";
-
-const char* const kSmoothPresentFragment = R"(
-in vec2 v_uv;
-uniform sampler2D u_image;
-uniform vec2 u_texel;
-out vec4 o_color;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-  vec3 c = texture(u_image, v_uv).rgb;
-  vec3 e = texture(u_image, v_uv + vec2(u_texel.x, 0.0)).rgb;
-  vec3 s = texture(u_image, v_uv - vec2(0.0, u_texel.y)).rgb;
-  float lc = luma(c), le = luma(e), ls = luma(s);
-  // Most pixels lie in flat colour: two neighbours tell, and an edge on the
-  // other two sides is smoothed from the pixel beyond it.
-  float step_es = max(abs(le - lc), abs(ls - lc));
-  if (step_es < max(0.04, lc * 0.15)) {
-    o_color = vec4(c, 1.0);
-    return;
-  }
-  vec3 n = texture(u_image, v_uv + vec2(0.0, u_texel.y)).rgb;
-  vec3 w = texture(u_image, v_uv - vec2(u_texel.x, 0.0)).rgb;
-  float ln = luma(n), lw = luma(w);
-  // Across a horizontal edge the step is vertical: blend with the pixels
-  // above and below; else with those left and right.
-  bool horizontal = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc);
-  vec3 along = horizontal ? (n + s) * 0.5 : (e + w) * 0.5;
-  o_color = vec4(mix(c, along, 0.5), 1.0);
-}
 )";
 
 }  // namespace vx::client::shaders

@@ -14,11 +14,10 @@ extern const char* const kSceneFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-// The 3D image, drawn at a lower resolution, scaled up to the window.
+// The 3D image, drawn at a lower resolution, scaled up to the window. Read
+// through the linear filter a quarter of a texel off each pixel's centre,
+// the same pass smooths the image's edges (`u_shift` is that offset).
 extern const char* const kPresentVertex;
 extern const char* const kPresentFragment;
-// The same with the edges of the image smoothed: where the brightness
-// steps across a pixel's neighbours, the pixel is blended along the edge.
-extern const char* const kSmoothPresentFragment;
 
 }  // namespace vx::client::shaders

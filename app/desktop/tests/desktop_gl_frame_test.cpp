@@ -63,41 +63,63 @@ TEST_F(DesktopLevels, ALevelChangeAndBackFindsTheBuffersAsTheyWereLeft) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// The top level's anti-aliasing is a pass over the finished image: a hard
-// edge comes out with a blended pixel beside it, flat colour stays as it was.
+std::uint8_t window_red_at(int x, int y) {
+  std::array<std::uint8_t, 4> px{};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px[0];
+}
+
+// The top level's anti-aliasing is done as the image is brought to the
+// window: a hard edge, upright or lying, comes out with a blended pixel
+// beside it, flat colour stays as it was. A scaled image presented after a
+// smoothed one stays crisp: the smoothing's filter is not left behind.
 TEST_F(DesktopLevels, TheSmoothingPassBlendsEdgesAndLeavesFlatColour) {
   client::RenderTarget target;
   ASSERT_TRUE(target.init(gl_->window.es(), gl_->error)) << gl_->error;
   struct Case {
     bool smooth;
+    float scale;
+    bool upright;  // the edge runs up the middle, else across it
     bool blended;
-  } cases[] = {{false, false}, {true, true}};
+  } cases[] = {{false, 1.0f, true, false},
+               {true, 1.0f, true, true},
+               {true, 1.0f, false, true},
+               {false, 0.5f, true, false},
+               {false, 0.5f, false, false}};
   for (const Case& c : cases) {
     client::RenderQuality q;
     q.smooth_edges = c.smooth;
+    q.resolution_scale = c.scale;
     target.prepare(gl_->width, gl_->height, q);
     target.bind();
     glViewport(0, 0, target.width(), target.height());
     clear_to(0, 0, 0);
-    // White right of the middle.
+    // White beyond the middle.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(target.width() / 2, 0, target.width(), target.height());
+    if (c.upright)
+      glScissor(target.width() / 2, 0, target.width(), target.height());
+    else
+      glScissor(0, target.height() / 2, target.width(), target.height());
     clear_to(1, 1, 1);
     glDisable(GL_SCISSOR_TEST);
     target.present();
     glFinish();
-    client::RgbaImage img = read_window_pixels(gl_->width, gl_->height);
-    auto red = [&](int x) {
-      return img.pixels[static_cast<std::size_t>((gl_->height / 2) * img.width + x) * 4];
+    const int length = c.upright ? gl_->width : gl_->height;
+    auto red = [&](int along) {
+      return c.upright ? window_red_at(along, gl_->height / 3)
+                       : window_red_at(gl_->width / 3, along);
     };
-    const int edge = gl_->width / 2;
+    const int edge = length / 2;
+    const std::uint8_t before = red(edge - 1), after = red(edge);
     EXPECT_EQ(red(10), 0) << "flat black stays";
-    EXPECT_EQ(red(gl_->width - 10), 255) << "flat white stays";
-    const bool blended =
-        (red(edge - 1) > 0 && red(edge - 1) < 255) || (red(edge) > 0 && red(edge) < 255);
-    EXPECT_EQ(blended, c.blended) << "smoothing " << c.smooth << ": " << int(red(edge - 1)) << " "
-                                  << int(red(edge));
+    EXPECT_EQ(red(length - 10), 255) << "flat white stays";
+    const bool blended = (before > 0 && before < 255) || (after > 0 && after < 255);
+    EXPECT_EQ(blended, c.blended) << "smoothing " << c.smooth << " at scale " << c.scale
+                                  << (c.upright ? ", upright: " : ", lying: ") << int(before) << " "
+                                  << int(after);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 TEST_F(DesktopLevels, EveryLevelsMeshesAreBuiltWhenTheLevelsAreKnown) {
