@@ -25,12 +25,6 @@ constexpr double kCelebrationDelay = 0.75;
 // Drovaks away from the fallen trooper see the loss a little later.
 constexpr double kFarCelebrationDelay = 1.25;
 
-// Where an object stands: at the top of the tree, as the trooper and the
-// Drovaks are, its local position, read without a call.
-Vec3 position_of(const Object& o) {
-  return o.parent() == nullptr ? o.local_position : o.position();
-}
-
 // The trooper's state is a number and the battle's a text: the number is
 // looked at first, so a battle in play costs no text comparison a frame.
 bool battle_lost() {
@@ -86,8 +80,8 @@ void EnemyController::update() {
     return;
   }
   if (trooper == nullptr) return;  // nobody on the field to hunt
-  const Vec3 p = position_of(*trooper);
-  const Vec3 aim = p - position_of(object());
+  const Vec3 p = trooper->position();
+  const Vec3 aim = p - object().position();
   const float d = aim.length();
   if (in_zone(p)) {
     hunt(d, p, aim);

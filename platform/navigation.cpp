@@ -61,30 +61,6 @@ int axis_cell(float offset, float cell, int count, float span) {
   return static_cast<int>(at);
 }
 
-// An object at the top of the tree stands as its local pose says. Reading
-// and writing that pose directly spares a call for each agent on each step;
-// under a parent the object derives its world pose itself.
-Vec3 world_position(const Object& o) {
-  return o.parent() == nullptr ? o.local_position : o.position();
-}
-void move_to(Object& o, Vec3 p) {
-  if (o.parent() == nullptr) {
-    o.local_position = p;
-  } else {
-    o.set_position(p);
-  }
-}
-Quat world_rotation(const Object& o) {
-  return o.parent() == nullptr ? o.local_rotation : o.rotation();
-}
-void turn_to(Object& o, Quat q) {
-  if (o.parent() == nullptr) {
-    o.local_rotation = q.normalized();
-  } else {
-    o.set_rotation(q);
-  }
-}
-
 bool carries_agent(const Object& o) {
   for (const Object* p = &o; p != nullptr; p = p->parent())
     if (p->get<NavAgent>() != nullptr) return true;
@@ -451,15 +427,15 @@ bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) cons
 
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
   Object& o = agent.object();
-  Vec3 position = world_position(o);
+  Vec3 position = o.position();
   // Where the object stands now, as its position reads.
   Vec3 here = position;
   // An agent stands on the walking surface, whatever height it was placed
   // at: a Drovak put back a little above the ground lands on it.
   if (baked && position.y != min.y) {
     position.y = min.y;
-    move_to(o, position);
-    here = world_position(o);
+    o.set_position(position);
+    here = o.position();
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
@@ -505,12 +481,12 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   p.y = position.y;
   Vec3 moved = p - position;
-  move_to(o, p);
+  o.set_position(p);
   agent.last_position_ = p;
   agent.velocity_ = moved / dt;
   if (moved.length() < 1e-6f) return;
   // The turn from the heading across the ground to the way it walks.
-  const Quat facing = world_rotation(o);
+  const Quat facing = o.rotation();
   const Vec3 ahead = facing * Vec3{0, 0, 1};
   float turn;
   if (ahead.x * ahead.x + ahead.z * ahead.z > 1e-6f) {
@@ -523,7 +499,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   float most = agent.angular_speed * dt;
   turn = std::clamp(turn, -most, most);
-  turn_to(o, Quat::yaw(turn) * facing);
+  o.set_rotation(Quat::yaw(turn) * facing);
 }
 
 void Navigation::Impl::keep_apart() {
@@ -538,7 +514,7 @@ void Navigation::Impl::keep_apart() {
   float widest = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Member& member = crowd[i];
-    const Vec3 p = member.top ? member.object->local_position : member.object->position();
+    const Vec3 p = member.object->position();
     const float radius = member.agent->radius;
     spots[i] = {p.x, p.y, p.z, radius};
     widest = std::max(widest, radius);
@@ -753,10 +729,7 @@ void Navigation::step(float dt) {
   m.crowd.clear();
   for (NavAgent* a : m.agents) {
     const Object& o = a->object();
-    // At the top of the tree an object is active in the hierarchy when it
-    // is active itself.
-    const bool active = o.parent() == nullptr ? o.active_self() : o.active_in_hierarchy();
-    if (!a->enabled || o.destroy_pending() || !active) {
+    if (!a->enabled || o.destroy_pending() || !o.active_in_hierarchy()) {
       a->velocity_ = {};
       continue;
     }

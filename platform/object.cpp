@@ -21,12 +21,6 @@ Object::~Object() {
   while (!components_.empty()) components_.pop_back();
 }
 
-bool Object::active_in_hierarchy() const {
-  for (const Object* o = this; o != nullptr; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
-}
-
 void Object::set_active(bool active) {
   if (active_ == active) return;
   active_ = active;
@@ -108,8 +102,7 @@ Vec3 Object::transform_point(Vec3 p) const {
   return p;
 }
 
-Vec3 Object::position() const {
-  if (parent_ == nullptr) return local_position;
+Vec3 Object::derived_position() const {
   transform_stamp();
   if (!has_world_position_) {
     world_position_ = parent_->transform_point(local_position);
@@ -118,19 +111,14 @@ Vec3 Object::position() const {
   return world_position_;
 }
 
-void Object::set_position(Vec3 world_position) {
-  if (parent_ == nullptr) {
-    local_position = world_position;
-    return;
-  }
+void Object::place_under_parent(Vec3 world_position) {
   Vec3 rel = parent_->rotation().inverse() * (world_position - parent_->position());
   Vec3 s = parent_->lossy_scale();
   local_position = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
                     s.z != 0 ? rel.z / s.z : 0};
 }
 
-Quat Object::rotation() const {
-  if (parent_ == nullptr) return local_rotation;
+Quat Object::derived_rotation() const {
   transform_stamp();
   if (!has_world_rotation_) {
     Quat q = local_rotation;
@@ -141,11 +129,7 @@ Quat Object::rotation() const {
   return world_rotation_;
 }
 
-void Object::set_rotation(Quat world_rotation) {
-  if (parent_ == nullptr) {
-    local_rotation = world_rotation.normalized();
-    return;
-  }
+void Object::turn_under_parent(Quat world_rotation) {
   local_rotation = (parent_->rotation().inverse() * world_rotation).normalized();
 }
 

@@ -38,7 +38,11 @@ class Object : public recycled::Recycled {
 
   // Activation.
   bool active_self() const { return active_; }
-  bool active_in_hierarchy() const;
+  bool active_in_hierarchy() const {
+    for (const Object* o = this; o != nullptr; o = o->parent_)
+      if (!o->active_) return false;
+    return true;
+  }
   void set_active(bool active);
   // How many times the object turned active; physics starts an object's
   // contacts afresh when this moves on (a pooled object brought back).
@@ -57,10 +61,22 @@ class Object : public recycled::Recycled {
   Quat local_rotation{};
   Vec3 local_scale{1, 1, 1};
 
-  Vec3 position() const;
-  void set_position(Vec3 world_position);
-  Quat rotation() const;
-  void set_rotation(Quat world_rotation);
+  // At the top of the tree the world pose is the local one, read and
+  // written here without a call: agents, shots and bodies move every step.
+  Vec3 position() const { return parent_ == nullptr ? local_position : derived_position(); }
+  void set_position(Vec3 world_position) {
+    if (parent_ == nullptr)
+      local_position = world_position;
+    else
+      place_under_parent(world_position);
+  }
+  Quat rotation() const { return parent_ == nullptr ? local_rotation : derived_rotation(); }
+  void set_rotation(Quat world_rotation) {
+    if (parent_ == nullptr)
+      local_rotation = world_rotation.normalized();
+    else
+      turn_under_parent(world_rotation);
+  }
   Vec3 euler_angles() const { return rotation().euler_angles(); }
   void set_euler_angles(Vec3 degrees) { set_rotation(Quat::euler(degrees)); }
   Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
@@ -112,6 +128,11 @@ class Object : public recycled::Recycled {
  private:
   friend class World;
   void attach(std::unique_ptr<Component> component);
+  // The world pose of an object under a parent, and setting it.
+  Vec3 derived_position() const;
+  void place_under_parent(Vec3 world_position);
+  Quat derived_rotation() const;
+  void turn_under_parent(Quat world_rotation);
   void on_hierarchy_activated();
 
   World* world_;
