@@ -101,6 +101,25 @@ bool upright_pair(const WorldShape& box, Vec3 seg) {
   return box.axis[0].y == 0 && box.axis[2].y == 0;
 }
 
+// The signed distance to a box from how far a point lies beyond its half
+// extent along each of the box's axes: outside, the length of what lies
+// beyond; inside, the least deep, at its `face`.
+struct Overhang {
+  float distance;
+  bool outside;
+  int face;
+};
+Overhang overhang(const float d[3]) {
+  float outside_sq = 0;
+  for (int i = 0; i < 3; ++i)
+    if (d[i] > 0) outside_sq += d[i] * d[i];
+  if (outside_sq > 0) return {std::sqrt(outside_sq), true, 0};
+  int face = 0;
+  for (int i = 1; i < 3; ++i)
+    if (d[i] > d[face]) face = i;
+  return {d[face], false, face};
+}
+
 // box_distance of the point at t along an upright pair, to the bit.
 class UprightDistance {
  public:
@@ -113,14 +132,7 @@ class UprightDistance {
   float operator()(float t) const {
     const float d[3] = {across_[0], std::fabs(from_y_ + seg_y_ * t - box_.c.y) - box_.e.y,
                         across_[1]};
-    float outside_sq = 0;
-    for (float di : d)
-      if (di > 0) outside_sq += di * di;
-    if (outside_sq > 0) return std::sqrt(outside_sq);
-    int face = 0;
-    for (int i = 1; i < 3; ++i)
-      if (d[i] > d[face]) face = i;
-    return d[face];
+    return overhang(d).distance;
   }
 
  private:
@@ -259,24 +271,18 @@ float box_distance(const WorldShape& box, Vec3 p, Vec3* gradient) {
     q[i] = dot(rel, box.axis[i]);
     d[i] = std::fabs(q[i]) - half_extent(box, i);
   }
-  float outside_sq = 0;
-  for (float di : d)
-    if (di > 0) outside_sq += di * di;
-  if (outside_sq > 0) {
-    float outside = std::sqrt(outside_sq);
-    if (gradient != nullptr) {
+  const Overhang o = overhang(d);
+  if (gradient != nullptr) {
+    if (o.outside) {
       Vec3 g{};
       for (int i = 0; i < 3; ++i)
         if (d[i] > 0) g += box.axis[i] * (q[i] < 0 ? -d[i] : d[i]);
-      *gradient = g / outside;
+      *gradient = g / o.distance;
+    } else {
+      *gradient = q[o.face] < 0 ? -box.axis[o.face] : box.axis[o.face];
     }
-    return outside;
   }
-  int face = 0;
-  for (int i = 1; i < 3; ++i)
-    if (d[i] > d[face]) face = i;
-  if (gradient != nullptr) *gradient = q[face] < 0 ? -box.axis[face] : box.axis[face];
-  return d[face];
+  return o.distance;
 }
 
 Vec3 closest_on_segment(Vec3 a, Vec3 b, Vec3 p) {
