@@ -333,30 +333,41 @@ void World::remove_fader(SceneryFader& fader) {
   faders_.erase(std::remove(faders_.begin(), faders_.end(), &fader), faders_.end());
 }
 
+namespace {
+
+// A renderer keeps its place in each list it is in, so that it leaves in
+// one move: the last one takes the leaving one's place. Pooled shots and
+// blasts come and go all battle long.
+using RendererSlot = std::size_t MeshRenderer::*;
+
+void join(std::vector<MeshRenderer*>& list, MeshRenderer& renderer, RendererSlot slot) {
+  renderer.*slot = list.size();
+  list.push_back(&renderer);
+}
+
+void leave(std::vector<MeshRenderer*>& list, MeshRenderer& renderer, RendererSlot slot) {
+  MeshRenderer* last = list.back();
+  list[renderer.*slot] = last;
+  last->*slot = renderer.*slot;
+  list.pop_back();
+}
+
+}  // namespace
+
 void World::add_renderer(MeshRenderer& renderer) {
-  renderer.world_slot_ = renderers_.size();
-  renderers_.push_back(&renderer);
+  join(renderers_, renderer, &MeshRenderer::world_slot_);
 }
 
 void World::remove_renderer(MeshRenderer& renderer) {
-  // The last one takes the leaving one's place: pooled shots and blasts
-  // come and go all battle long.
-  MeshRenderer* last = renderers_.back();
-  renderers_[renderer.world_slot_] = last;
-  last->world_slot_ = renderer.world_slot_;
-  renderers_.pop_back();
+  leave(renderers_, renderer, &MeshRenderer::world_slot_);
 }
 
 void World::add_fadeable(MeshRenderer& renderer) {
-  renderer.fadeable_slot_ = fadeable_.size();
-  fadeable_.push_back(&renderer);
+  join(fadeable_, renderer, &MeshRenderer::fadeable_slot_);
 }
 
 void World::remove_fadeable(MeshRenderer& renderer) {
-  MeshRenderer* last = fadeable_.back();
-  fadeable_[renderer.fadeable_slot_] = last;
-  last->fadeable_slot_ = renderer.fadeable_slot_;
-  fadeable_.pop_back();
+  leave(fadeable_, renderer, &MeshRenderer::fadeable_slot_);
 }
 
 void World::run_starts() {
