@@ -123,7 +123,9 @@ void World::end_build() {
 
 void World::register_behaviour(Behaviour& behaviour) {
   behaviour.registered_ = true;
-  behaviours_.push_back(&behaviour);
+  starting_.push_back(&behaviour);
+  updating_.push_back(&behaviour);
+  fixed_updating_.push_back(&behaviour);
   if (building()) {
     to_awaken_.push_back(&behaviour);
   } else if (behaviour.object().active_in_hierarchy()) {
@@ -198,12 +200,10 @@ void World::flush_destroyed() {
   std::vector<Object*>& roots = flushing_roots_;
   roots.clear();
   roots.swap(pending_destroy_);
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                   [](Behaviour* b) { return b->object().destroy_pending(); }),
-                    behaviours_.end());
-  to_awaken_.erase(std::remove_if(to_awaken_.begin(), to_awaken_.end(),
-                                  [](Behaviour* b) { return b->object().destroy_pending(); }),
-                   to_awaken_.end());
+  for (std::vector<Behaviour*>* list : {&starting_, &updating_, &fixed_updating_, &to_awaken_})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [](Behaviour* b) { return b->object().destroy_pending(); }),
+                list->end());
   order_.erase(
       std::remove_if(order_.begin(), order_.end(), [](Object* o) { return o->destroy_pending(); }),
       order_.end());
@@ -371,15 +371,42 @@ void World::remove_fadeable(MeshRenderer& renderer) {
 }
 
 void World::run_starts() {
-  // Behaviours made by start hooks start in the same pass.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->started_ || !b->awakened_ || b->object().destroy_pending()) continue;
-    if (!b->active_and_enabled()) continue;
-    b->started_ = true;
-    b->start();
+  // Behaviours made by start hooks join the list's end and start in the
+  // same pass; the list closes up behind the ones started.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < starting_.size(); ++i) {
+    Behaviour* b = starting_[i];
+    if (b->awakened_ && !b->object().destroy_pending() && b->active_and_enabled()) {
+      b->started_ = true;
+      b->start();
+    } else {
+      starting_[kept++] = b;
+    }
   }
+  starting_.resize(kept);
 }
+
+namespace {
+
+// Calls `hook` on each behaviour of `list` that has started and is active,
+// in order; a behaviour whose class turned out to have no such hook leaves
+// the list. Behaviours registered by a hook join the end and wait for the
+// next pass.
+template <typename HasHook, typename Hook>
+void run_hook(std::vector<Behaviour*>& list, HasHook has_hook, Hook hook) {
+  const std::size_t count = list.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = list[i];
+    if (!has_hook(*b)) continue;
+    list[kept++] = b;
+    if (b->started() && !b->object().destroy_pending() && b->active_and_enabled()) hook(*b);
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+             list.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+}  // namespace
 
 void World::run_fixed_steps() {
   const double fixed = time_.fixed_delta;
@@ -389,13 +416,9 @@ void World::run_fixed_steps() {
     fixed_accumulator_ -= fixed;
     time_.in_fixed_step = true;
     time_.delta = time_.fixed_delta;
-    std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->has_fixed_update_ && b->started_ && !b->object().destroy_pending() &&
-          b->active_and_enabled())
-        b->fixed_update();
-    }
+    run_hook(
+        fixed_updating_, [](const Behaviour& b) { return b.has_fixed_update_; },
+        [](Behaviour& b) { b.fixed_update(); });
     physics_->step(time_.fixed_delta);
     time_.in_fixed_step = false;
     time_.delta = frame_delta;
@@ -404,12 +427,9 @@ void World::run_fixed_steps() {
 }
 
 void World::run_updates() {
-  std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b->has_update_ && b->started_ && !b->object().destroy_pending() && b->active_and_enabled())
-      b->update();
-  }
+  run_hook(
+      updating_, [](const Behaviour& b) { return b.has_update_; },
+      [](Behaviour& b) { b.update(); });
 }
 
 // --- Scheduling --------------------------------------------------------------

@@ -210,7 +210,14 @@ class World {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::vector<Object*> order_;
-  std::vector<Behaviour*> behaviours_;
+  // Behaviours in the order they were registered, in three lists: those not
+  // started yet, and those whose class may still have a per-frame or a
+  // per-step hook. A behaviour leaves a list once it has started, or once
+  // its class is found to have no such hook, so a frame looks only at the
+  // behaviours with something to do.
+  std::vector<Behaviour*> starting_;
+  std::vector<Behaviour*> updating_;
+  std::vector<Behaviour*> fixed_updating_;
   std::vector<Behaviour*> to_awaken_;
   // The batches of creation hooks being run, one per copy made by a hook
   // of the copy before (a deque, so a deeper level never moves the ones

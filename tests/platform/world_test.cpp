@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,54 @@ TEST_F(WorldTest, InactiveBehavioursGetNoHooksAndAreCreatedOnFirstActivation) {
   EXPECT_EQ(journal().front(), "pooled:created@1");
   world.step(kFrame);
   EXPECT_EQ(journal()[1], "pooled:start@2");
+}
+
+// Starts a behaviour of its own from its start hook, which must start in
+// the same pass.
+class Starter : public Behaviour {
+ public:
+  void start() override {
+    Prefab p{"Late", [](Object& root) { root.add<Recorder>().label = "late"; }, {}, {}};
+    world().instantiate(p);
+  }
+};
+
+class Quiet : public Behaviour {};  // no hook of its own
+
+TEST_F(WorldTest, HooksKeepTheOrderOfRegistrationWhileBehavioursComeGoAndPause) {
+  auto labelled = [&](const char* name) -> Recorder& {
+    Recorder& r = world.create(name).add<Recorder>();
+    r.label = name;
+    return r;
+  };
+  labelled("a");
+  world.create("Quiet").add<Quiet>();
+  Recorder& c = labelled("c");
+  Recorder& d = labelled("d");
+  world.create("Starter").add<Starter>();
+  world.create("Spawner").add<Spawner>().on_frame = 2;
+  labelled("z");
+  // Each frame's per-frame and per-step hooks, in the order they ran.
+  auto frame = [&](const char* hook) {
+    journal().clear();
+    world.step(kFrame);
+    std::string ran;
+    for (const auto& e : journal())
+      if (e.find(std::string(":") + hook + "@") != std::string::npos)
+        ran += e.substr(0, e.find(':')) + " ";
+    return ran;
+  };
+  journal().clear();
+  world.step(kFrame);
+  EXPECT_NE(std::find(journal().begin(), journal().end(), "late:start@1"), journal().end());
+  EXPECT_EQ(frame("update"), "a c d z late ");  // frame 2; the child is made in its update
+  c.enabled = false;
+  EXPECT_EQ(frame("update"), "a d z late child ");
+  world.destroy(d.object());
+  EXPECT_EQ(frame("fixed"), "a z late child ");  // frame 4
+  c.enabled = true;
+  EXPECT_EQ(frame("update"), "a c z late child ");
+  EXPECT_EQ(frame("fixed"), "a c z late child ");
 }
 
 TEST_F(WorldTest, EngineSceneReplacesEveryObject) {
