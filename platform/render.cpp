@@ -1,6 +1,7 @@
 #include "platform/render.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/object.hpp"
@@ -12,6 +13,13 @@ namespace {
 // Whether the segment a..b passes through the box of a renderer.
 bool segment_hits(const MeshRenderer& r, Vec3 a, Vec3 b) {
   const MeshRenderer::WorldBox& box = r.world_box();
+  // Most scenery is nowhere near the segment; a value that is not a number
+  // fails these and is left to the exact test below.
+  const Vec3 c = box.centre, e = box.reach;
+  if (std::min(a.x, b.x) > c.x + e.x || std::max(a.x, b.x) < c.x - e.x ||
+      std::min(a.y, b.y) > c.y + e.y || std::max(a.y, b.y) < c.y - e.y ||
+      std::min(a.z, b.z) > c.z + e.z || std::max(a.z, b.z) < c.z - e.z)
+    return false;
   Vec3 half = box.half;
   Vec3 la = box.inverse * (a - box.centre);
   Vec3 lb = box.inverse * (b - box.centre);
@@ -54,8 +62,19 @@ const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
     Vec3 half = size * 0.5f;
     Vec3 s = o.lossy_scale();
     box_.half = {half.x * s.x, half.y * s.y, half.z * s.z};
-    box_.inverse = o.rotation().inverse();
+    const Quat rotation = o.rotation();
+    box_.inverse = rotation.inverse();
     box_.centre = o.transform_point(offset);
+    const Vec3 axes[3] = {rotation * Vec3{box_.half.x, 0, 0}, rotation * Vec3{0, box_.half.y, 0},
+                          rotation * Vec3{0, 0, box_.half.z}};
+    Vec3 reach{};
+    for (const Vec3& axis : axes)
+      reach = {reach.x + std::fabs(axis.x), reach.y + std::fabs(axis.y),
+               reach.z + std::fabs(axis.z)};
+    // Widened past any rounding of the exact test, which decides every
+    // segment that comes this close.
+    auto widen = [](float v) { return v * 1.001f + 1e-3f; };
+    box_.reach = {widen(reach.x), widen(reach.y), widen(reach.z)};
   }
   return box_;
 }

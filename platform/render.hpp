@@ -69,11 +69,14 @@ class MeshRenderer : public Component {
   // The mesh's box in the world: its centre, the inverse of its rotation
   // and its half extents, worked out again only when the transform, the
   // offset or the size changed (the fader asks every frame of scenery
-  // that never moves).
+  // that never moves). `reach` is how far the turned box reaches from its
+  // centre along each world axis, a little more than it does, so that a
+  // segment far from it is passed over without turning it.
   struct WorldBox {
     Vec3 centre{};
     Quat inverse{};
     Vec3 half{};
+    Vec3 reach{};
   };
   const WorldBox& world_box() const;
 

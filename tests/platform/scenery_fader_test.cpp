@@ -149,6 +149,30 @@ TEST(SceneryFaderTest, ABoxFollowsEveryChangeThatMovesItIntoTheLine) {
   }
 }
 
+TEST(SceneryFaderTest, ATurnedWallFadesWhereverItsTurnedBoxMeetsTheLine) {
+  // A long wall whose length is turned onto another axis reaches the line
+  // from the camera to the trooper (x = 0, y = 1) only along that axis.
+  struct Case {
+    const char* what;
+    Vec3 centre;
+    Quat turn;
+    bool fades;
+  } cases[] = {
+      {"turned across the line", {4, 1, -5}, Quat::euler(0, 90, 0), true},
+      {"turned, just short of the line", {5.5f, 1, -5}, Quat::euler(0, 90, 0), false},
+      {"tipped over into the line", {0, 4, -5}, Quat::euler(90, 0, 0), true},
+      {"tipped, just above the line", {0, 6.5f, -5}, Quat::euler(90, 0, 0), false},
+  };
+  for (const Case& c : cases) {
+    FaderScene s;
+    s.wall_mesh.size = {1, 1, 10};
+    s.wall.local_position = c.centre;
+    s.wall.local_rotation = c.turn;
+    s.world.step(kFrame);
+    EXPECT_EQ(s.wall_mesh.fade, c.fades ? s.fader.faded_alpha : 1.0f) << c.what;
+  }
+}
+
 TEST(SceneryFaderTest, OnlyAnObjectsFirstRendererIsItsScenery) {
   FaderScene s;
   s.wall_mesh.set_fadeable(false);
