@@ -191,6 +191,22 @@ struct Navigation::Impl {
                      axis_cell(p.z - min.z, cell, nz, span_z));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
+  // The cell of an agent's destination. The agents of a battle mostly walk
+  // toward one point, the trooper, so the cell of the last destination
+  // looked up is kept: equal coordinates lie in the same cell (a zero of
+  // either sign included). A bake forgets it, for it moves the cells.
+  bool destination_known = false;
+  float known_x = 0, known_z = 0;
+  int known_cell = 0;
+  int destination_cell(Vec3 p) {
+    if (!destination_known || p.x != known_x || p.z != known_z) {
+      known_x = p.x;
+      known_z = p.z;
+      known_cell = cell_of(p);
+      destination_known = true;
+    }
+    return known_cell;
+  }
   Vec3 centre(int c, float y) const {
     return {min.x + (static_cast<float>(c % nx) + 0.5f) * cell, y,
             min.z + (static_cast<float>(c / nx) + 0.5f) * cell};
@@ -439,7 +455,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
-    std::int64_t wanted = baked ? cell_of(agent.destination_) : 0;
+    std::int64_t wanted = baked ? destination_cell(agent.destination_) : 0;
     bool displaced = flat(position - agent.last_position_).length() > kDisplacedCells * cell;
     const bool replan = agent.planned_bake_ != bake_generation || displaced;
     if (!replan && wanted != agent.planned_cell_ && agent.reaches_destination_ &&
@@ -705,6 +721,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
       }
   }
   m.find_moves();
+  m.destination_known = false;
   m.baked = true;
   ++m.bake_generation;
 }
