@@ -32,6 +32,9 @@ constexpr int kPartingPasses = 3;
 constexpr int kStepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kStepZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 constexpr int kFirstDiagonal = 4;
+// Cells of a search an agent keeps at most: a block of the recycled room,
+// and a path three times across a 40 x 40 ground of half-unit cells.
+constexpr std::size_t kKeptSearchCells = 256;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -220,11 +223,14 @@ struct Navigation::Impl {
   void find_moves();
   int nearest_open(int c) const;
   bool search_cells(int start, int goal);
+  // search_cells for an agent, or a search it remembers (none for no agent).
+  bool search_for(NavAgent* agent, int start, int goal);
   bool line_clear(Vec3 a, Vec3 b) const;
-  // Plans from `from` toward `to`; the corners go to `out`. Returns whether
-  // a path exists; `reaches` tells whether it ends at `to` itself.
+  // Plans from `from` toward `to` (for `agent`, when one walks it); the
+  // corners go to `out`. Returns whether a path exists; `reaches` tells
+  // whether it ends at `to` itself.
   template <class Corners>
-  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches);
+  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent);
   void walk(NavAgent& agent, float dt);
   // Whether the agent's destination is in clear sight of where the last leg
   // of its path begins (where it stands, when on that leg).
@@ -392,8 +398,36 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   return true;
 }
 
+bool Navigation::Impl::search_for(NavAgent* agent, int start, int goal) {
+  if (agent == nullptr) return search_cells(start, goal);
+  for (int i = 0; i < 2; ++i) {
+    const NavAgent::Search& kept = agent->searches_[i];
+    if (kept.start == start && kept.goal == goal && kept.bake == bake_generation) {
+      cells.assign(kept.cells.begin(), kept.cells.end());
+      agent->latest_search_ = i;
+      return kept.reached;
+    }
+  }
+  const bool reached = search_cells(start, goal);
+  agent->latest_search_ ^= 1;
+  NavAgent::Search& kept = agent->searches_[agent->latest_search_];
+  if (cells.size() > kKeptSearchCells) {
+    kept.start = -1;  // too long to keep: the slot matches nothing
+    return reached;
+  }
+  // Room for the longest path a battle ground needs, taken once, so that a
+  // longer path found late in a battle allocates nothing.
+  if (kept.cells.capacity() == 0) kept.cells.reserve(kKeptSearchCells);
+  kept.start = start;
+  kept.goal = goal;
+  kept.bake = bake_generation;
+  kept.reached = reached;
+  kept.cells.assign(cells.begin(), cells.end());
+  return reached;
+}
+
 template <class Corners>
-bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches) {
+bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent) {
   out.clear();
   reaches = false;
   if (!baked) {
@@ -412,7 +446,7 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches) {
   int start = nearest_open(own);
   int goal = nearest_open(wanted);
   if (start < 0 || goal < 0) return false;
-  bool reached = search_cells(start, goal);
+  bool reached = search_for(agent, start, goal);
   reaches = reached && goal == wanted && open_point(to);
   // Corner candidates: where the agent stands, the cells' centres, and the
   // destination in place of the last centre when it is reached.
@@ -466,7 +500,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
       agent.path_next_ = std::min(agent.path_next_, agent.path_.size() - 1);
       agent.planned_cell_ = wanted;
     } else if (wanted != agent.planned_cell_ || replan) {
-      plan(position, agent.destination_, agent.path_, agent.reaches_destination_);
+      plan(position, agent.destination_, agent.path_, agent.reaches_destination_, &agent);
       agent.path_next_ = 0;
       agent.planned_cell_ = wanted;
       agent.planned_bake_ = bake_generation;
@@ -732,7 +766,7 @@ bool Navigation::walkable(Vec3 point) const { return !impl_->baked || impl_->ope
 
 bool Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
   bool reaches = false;
-  return impl_->plan(from, to, corners, reaches);
+  return impl_->plan(from, to, corners, reaches, nullptr);
 }
 
 void Navigation::add(NavAgent& a) { impl_->agents.push_back(&a); }

@@ -240,6 +240,25 @@ TEST_F(NavigationTest, AfterARebakeADestinationMovingWithinItsCellKeepsThePath) 
   EXPECT_EQ(std::vector<Vec3>(a.path().begin(), a.path().end()), waiting);
 }
 
+// An agent keeps the searches it made, but only for the grid they were
+// made on: standing on the same cell with the same destination, it searches
+// the grid baked anew.
+TEST_F(NavigationTest, AStandingAgentSearchesAgainAfterABake) {
+  NavAgent& a = agent({5, 0, 5});
+  a.stop();
+  a.set_destination({15, 0, 5});
+  run(1);
+  ASSERT_GE(a.path().size(), 2u);   // round the end of the wall
+  wall({10, 0, 17.5f}, {1, 2, 5});  // which now closes the way round
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  run(1);
+  const std::vector<Vec3> path(a.path().begin(), a.path().end());
+  expect_open_path(a.object().position(), path);
+  ASSERT_FALSE(path.empty());
+  EXPECT_NEAR(path.back().x, 8.75f, 1e-3);  // the open cell nearest the destination
+  EXPECT_NEAR(path.back().z, 5.25f, 1e-3);
+}
+
 TEST_F(NavigationTest, CollidersOfAgentsAreNotScenery) {
   NavAgent& a = agent({5, 0, 17});
   auto& c = a.object().add<Collider>();
