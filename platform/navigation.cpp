@@ -512,13 +512,28 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.last_position_ = position;
   agent.velocity_ = {};
   if (agent.is_stopped || agent.path_.empty() || dt <= 0) return;
-  const float remaining = distance_along(agent.path_, agent.path_next_, here);
-  float budget = std::min(agent.speed * dt, remaining - agent.stopping_distance);
+  // The way to the next corner is measured once, for the distance left and
+  // for the first stretch walked. When it alone leaves more than a step
+  // before the stopping distance, so does the whole path (a sum of lengths
+  // only grows), and the corners beyond need no measuring.
+  const float step_length = agent.speed * dt;
+  const std::size_t corners = agent.path_.size();
+  const float first_leg =
+      agent.path_next_ < corners ? flat(agent.path_[agent.path_next_] - here).length() : 0.0f;
+  float budget = step_length;
+  if (!(first_leg - agent.stopping_distance >= step_length)) {
+    const float remaining = distance_along(agent.path_, agent.path_next_, here);
+    budget = std::min(step_length, remaining - agent.stopping_distance);
+  }
   if (budget <= 0) return;
   Vec3 p = position;
-  while (budget > 0 && agent.path_next_ < agent.path_.size()) {
+  // The first stretch starts where the first leg was measured from, when
+  // the landing above left the agent where it stood across the ground.
+  bool first_measured = here.x == position.x && here.z == position.z;
+  while (budget > 0 && agent.path_next_ < corners) {
     Vec3 to = flat(agent.path_[agent.path_next_] - p);
-    float d = to.length();
+    float d = first_measured ? first_leg : to.length();
+    first_measured = false;
     if (d <= budget) {
       p.x += to.x;
       p.z += to.z;
