@@ -490,7 +490,11 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   }
   if (agent.has_destination_) {
     std::int64_t wanted = baked ? destination_cell(agent.destination_) : 0;
-    bool displaced = flat(position - agent.last_position_).length() > kDisplacedCells * cell;
+    // Mostly the agent stands where its last step and the crowd left it,
+    // and nothing is measured.
+    const Vec3 left_at = agent.last_position_;
+    const bool displaced = (position.x != left_at.x || position.z != left_at.z) &&
+                           flat(position - left_at).length() > kDisplacedCells * cell;
     const bool replan = agent.planned_bake_ != bake_generation || displaced;
     if (!replan && wanted != agent.planned_cell_ && agent.reaches_destination_ &&
         last_leg_clear(agent, position)) {
