@@ -242,6 +242,28 @@ struct Navigation::Impl {
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
+  // Adds to `parting` the shifts that part one pair still overlapping,
+  // whose first stands (dx, dz) from its second, `square` the square of
+  // that distance. Inline: the sweep and every pass run it for each pair.
+  void part_pair(const Pair& pair, float dx, float dz, float square) {
+    const float d = std::sqrt(square);
+    Shift away;
+    if (d < kSamePoint) {
+      const float angle = kPartingTurn * static_cast<float>(pair.second);
+      away = {portable::sin(angle), portable::cos(angle)};
+    } else {
+      away = {dx / d, dz / d};
+    }
+    const float share = pair.share;
+    const float overlap = pair.apart - d;
+    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
+    Shift& first_shift = parting[pair.first];
+    first_shift.x += overlap_x * share;
+    first_shift.z += overlap_z * share;
+    Shift& second_shift = parting[pair.second];
+    second_shift.x -= overlap_x * (1.0f - share);
+    second_shift.z -= overlap_z * (1.0f - share);
+  }
   // Moves each agent of the crowd by its shift in `parting` and keeps its
   // spot where it then stands.
   void move_crowd_aside();
@@ -607,6 +629,7 @@ void Navigation::Impl::keep_apart() {
     by_x[l] = moving;
   }
   overlapping.clear();
+  parting.assign(n, Shift{});
   for (std::size_t k = 0; k < n; ++k) {
     const Swept& a = by_x[k];
     const float reach = a.radius + widest;
@@ -621,7 +644,8 @@ void Navigation::Impl::keep_apart() {
       const float dx = a.x - b.x;
       // Written so that an agent at no number (a hand-edited store can put
       // one there) overlaps nobody.
-      if (!(dx * dx + dz * dz < apart * apart)) continue;
+      const float square = dx * dx + dz * dz;
+      if (!(square < apart * apart)) continue;
       // The pair in the order of the crowd, so that its parting direction
       // does not depend on which of the two lies further along x.
       const std::uint32_t first = std::min(a.member, b.member);
@@ -632,12 +656,22 @@ void Navigation::Impl::keep_apart() {
       const bool second_stopped = crowd[second].agent->is_stopped;
       const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
       overlapping.push_back({first, second, apart, share});
+      // The first pass parts the pair as it is found. From the first to the
+      // second is the sweep's difference or the one taken the other way
+      // round, the exact negation of it: the square is the same.
+      if (first == a.member) {
+        part_pair(overlapping.back(), dx, dz, square);
+      } else {
+        part_pair(overlapping.back(), b.x - a.x, b.z - a.z, square);
+      }
     }
   }
+  if (overlapping.empty()) return;
+  move_crowd_aside();
   // One pass parts each pair, but in a crowd pressing on one point a pair
   // parted may be pushed together again by its other neighbours: a few
   // passes over the pairs found, while any still overlaps.
-  for (int pass = 0; pass < kPartingPasses; ++pass)
+  for (int pass = 1; pass < kPartingPasses; ++pass)
     if (!part_overlapping()) return;
 }
 
@@ -647,28 +681,11 @@ bool Navigation::Impl::part_overlapping() {
   for (const Pair& pair : overlapping) {
     const Spot& first = spots[pair.first];
     const Spot& second = spots[pair.second];
-    const float apart = pair.apart;
     const float dx = first.x - second.x, dz = first.z - second.z;
     const float square = dx * dx + dz * dz;
-    if (!(square < apart * apart)) continue;
+    if (!(square < pair.apart * pair.apart)) continue;
     overlapped = true;
-    const float d = std::sqrt(square);
-    Shift away;
-    if (d < kSamePoint) {
-      const float angle = kPartingTurn * static_cast<float>(pair.second);
-      away = {portable::sin(angle), portable::cos(angle)};
-    } else {
-      away = {dx / d, dz / d};
-    }
-    const float share = pair.share;
-    const float overlap = apart - d;
-    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
-    Shift& first_shift = parting[pair.first];
-    first_shift.x += overlap_x * share;
-    first_shift.z += overlap_z * share;
-    Shift& second_shift = parting[pair.second];
-    second_shift.x -= overlap_x * (1.0f - share);
-    second_shift.z -= overlap_z * (1.0f - share);
+    part_pair(pair, dx, dz, square);
   }
   move_crowd_aside();
   return overlapped;
