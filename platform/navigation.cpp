@@ -602,21 +602,20 @@ void Navigation::Impl::keep_apart() {
   // the order of the crowd, so the pairs are met in the same order on every
   // run.
   spots.resize(n);
-  float widest = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Member& member = crowd[i];
-    const Vec3 p = member.object->position();
-    const float radius = member.agent->radius;
-    spots[i] = {p.x, p.y, p.z, radius};
-    widest = std::max(widest, radius);
-  }
   if (by_x.size() != n) {
     by_x.resize(n);
     for (std::size_t i = 0; i < n; ++i) by_x[i].member = static_cast<std::uint32_t>(i);
   }
+  // The spots are read in the last step's order along x: each agent's once,
+  // for both copies.
+  float widest = 0;
   for (Swept& swept : by_x) {
-    const Spot& at = spots[swept.member];
-    swept = {at.x, at.z, at.radius, swept.member};
+    const Member& member = crowd[swept.member];
+    const Vec3 p = member.object->position();
+    const float radius = member.agent->radius;
+    spots[swept.member] = {p.x, p.y, p.z, radius};
+    swept = {p.x, p.z, radius, swept.member};
+    widest = std::max(widest, radius);
   }
   auto before = [](const Swept& a, const Swept& b) {
     return a.x < b.x || (a.x == b.x && a.member < b.member);
