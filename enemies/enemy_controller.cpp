@@ -45,24 +45,23 @@ const Operations& EnemyController::operations() const {
 float EnemyController::now() const { return static_cast<float>(world().time().time); }
 
 void EnemyController::created() {
-  enemyHealth.reset(object().get<EnemyHealth>());
-  nav.reset(object().get<NavAgent>());
-  anim.reset(object().get<Animator>());
+  enemyHealth = object().get<EnemyHealth>();
+  nav = object().get<NavAgent>();
+  anim = object().get<Animator>();
   enemyaction = kStanding;
   nextfire = now() + firerate;
-  if (NavAgent* agent = nav.get()) agent->speed = speed;
+  if (nav != nullptr) nav->speed = speed;
   stopdist = world().random().range(kMinStopDistance, kMaxStopDistance);
-  audio.reset(object().get<AudioSource>());
+  audio = object().get<AudioSource>();
   Object* pooler = world().find_with_tag("pooler");
   bulletpooler.reset(pooler != nullptr ? pooler->get<PoolerMarineBullet>() : nullptr);
 }
 
 void EnemyController::start() {
   player.reset(world().find_with_tag("Player"));
-  NavAgent* agent = nav.get();
-  if (agent == nullptr) return;
-  if (Object* trooper = player.get()) agent->set_destination(trooper->position());
-  agent->stop();
+  if (nav == nullptr) return;
+  if (Object* trooper = player.get()) nav->set_destination(trooper->position());
+  nav->stop();
 }
 
 void EnemyController::update() {
@@ -74,8 +73,7 @@ void EnemyController::update() {
     trooper = player.get();
   }
   if (enemyaction == kCelebrating) return;
-  EnemyHealth* health = enemyHealth.get();
-  if (health != nullptr && health->currentHealth <= 0) {
+  if (enemyHealth != nullptr && enemyHealth->currentHealth <= 0) {
     shut_down();
     return;
   }
@@ -99,12 +97,12 @@ void EnemyController::hunt(float d, Vec3 trooper, Vec3 aim) {
     halt();
   } else if (d > stopdist) {
     if (enemyaction == kStanding) {
-      if (NavAgent* agent = nav.get()) agent->resume();
+      if (nav != nullptr) nav->resume();
       enemyaction = kWalking;
-      if (Animator* a = anim.get()) a->set_bool("IsWalking", true);
+      if (anim != nullptr) anim->set_bool("IsWalking", true);
     }
     // While a volley runs the agent stands, so it only learns the destination.
-    if (NavAgent* agent = nav.get()) agent->set_destination(trooper);
+    if (nav != nullptr) nav->set_destination(trooper);
   } else if (d < stopdist && enemyaction == kStanding && now() > nextfire) {
     start_volley();
   } else if (d < stopdist && enemyaction == kWalking) {
@@ -133,15 +131,15 @@ void EnemyController::guard(float d, Vec3 aim) {
 }
 
 void EnemyController::halt() {
-  if (NavAgent* agent = nav.get()) agent->stop();
+  if (nav != nullptr) nav->stop();
   enemyaction = kStanding;
-  if (Animator* a = anim.get()) a->set_bool("IsWalking", false);
+  if (anim != nullptr) anim->set_bool("IsWalking", false);
   nextfire = 0;
 }
 
 void EnemyController::start_volley() {
   enemyaction = kShooting;
-  if (Animator* a = anim.get()) a->set_bool("IsShooting", true);
+  if (anim != nullptr) anim->set_bool("IsShooting", true);
   nextfire = now() + firerate;
   invoke("firingbullets", kFirstShot);
   invoke("firingbullets", kSecondShot);
@@ -155,9 +153,9 @@ void EnemyController::turn_toward(Vec3 aim) {
 }
 
 void EnemyController::shut_down() {
-  if (NavAgent* agent = nav.get()) {
-    agent->stop();
-    agent->enabled = false;
+  if (nav != nullptr) {
+    nav->stop();
+    nav->enabled = false;
   }
   if (Collider* body = object().get<Collider>()) body->enabled = false;
   enabled = false;
@@ -170,7 +168,7 @@ void EnemyController::firingbullets() {
     log::info(object().name + " has no bullet to fire; the shot is skipped");
     return;
   }
-  if (AudioSource* sound = audio.get()) sound->play();
+  if (audio != nullptr) audio->play();
   const Object* muzzle = gunPosition.get();
   const Object& from = muzzle != nullptr ? *muzzle : object();
   shot->set_position(from.position());
@@ -182,12 +180,12 @@ void EnemyController::firingbullets() {
 
 void EnemyController::doneshooting() {
   enemyaction = kStanding;
-  if (Animator* a = anim.get()) a->set_bool("IsShooting", false);
+  if (anim != nullptr) anim->set_bool("IsShooting", false);
 }
 
 void EnemyController::celebration() {
-  if (NavAgent* agent = nav.get()) agent->enabled = false;
-  if (Animator* a = anim.get()) a->set_trigger("Won");
+  if (nav != nullptr) nav->enabled = false;
+  if (anim != nullptr) anim->set_trigger("Won");
 }
 
 }  // namespace vx

@@ -33,12 +33,16 @@ class EnemyController : public Behaviour {
   int id = 1;
   float nextfire = 0;
   ObjectRef player;
-  Ref<EnemyHealth> enemyHealth;
-  Ref<NavAgent> nav;
-  Ref<Animator> anim;
+  // Components of the Drovak's own object, found when it is made. They live
+  // as long as the object, and the object as long as this controller, so
+  // they are held by plain pointers: a handle would ask the world every
+  // frame whether the object this very code runs on still lives.
+  EnemyHealth* enemyHealth = nullptr;
+  NavAgent* nav = nullptr;
+  Animator* anim = nullptr;
   int enemyaction = kStanding;
   float stopdist = 1.0f;
-  Ref<AudioSource> audio;
+  AudioSource* audio = nullptr;
   Ref<PoolerMarineBullet> bulletpooler;
 
   void created() override;

@@ -32,6 +32,9 @@ constexpr int kPartingPasses = 3;
 constexpr int kStepX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kStepZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 constexpr int kFirstDiagonal = 4;
+// Cells of a search an agent keeps at most: a block of the recycled room,
+// and a path three times across a 40 x 40 ground of half-unit cells.
+constexpr std::size_t kKeptSearchCells = 256;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -191,6 +194,22 @@ struct Navigation::Impl {
                      axis_cell(p.z - min.z, cell, nz, span_z));
   }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
+  // The cell of an agent's destination. The agents of a battle mostly walk
+  // toward one point, the trooper, so the cell of the last destination
+  // looked up is kept: equal coordinates lie in the same cell (a zero of
+  // either sign included). A bake forgets it, for it moves the cells.
+  bool destination_known = false;
+  float known_x = 0, known_z = 0;
+  int known_cell = 0;
+  int destination_cell(Vec3 p) {
+    if (!destination_known || p.x != known_x || p.z != known_z) {
+      known_x = p.x;
+      known_z = p.z;
+      known_cell = cell_of(p);
+      destination_known = true;
+    }
+    return known_cell;
+  }
   Vec3 centre(int c, float y) const {
     return {min.x + (static_cast<float>(c % nx) + 0.5f) * cell, y,
             min.z + (static_cast<float>(c / nx) + 0.5f) * cell};
@@ -204,11 +223,14 @@ struct Navigation::Impl {
   void find_moves();
   int nearest_open(int c) const;
   bool search_cells(int start, int goal);
+  // search_cells for an agent, or a search it remembers (none for no agent).
+  bool search_for(NavAgent* agent, int start, int goal);
   bool line_clear(Vec3 a, Vec3 b) const;
-  // Plans from `from` toward `to`; the corners go to `out`. Returns whether
-  // a path exists; `reaches` tells whether it ends at `to` itself.
+  // Plans from `from` toward `to` (for `agent`, when one walks it); the
+  // corners go to `out`. Returns whether a path exists; `reaches` tells
+  // whether it ends at `to` itself.
   template <class Corners>
-  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches);
+  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent);
   void walk(NavAgent& agent, float dt);
   // Whether the agent's destination is in clear sight of where the last leg
   // of its path begins (where it stands, when on that leg).
@@ -220,6 +242,28 @@ struct Navigation::Impl {
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
+  // Adds to `parting` the shifts that part one pair still overlapping,
+  // whose first stands (dx, dz) from its second, `square` the square of
+  // that distance. Inline: the sweep and every pass run it for each pair.
+  void part_pair(const Pair& pair, float dx, float dz, float square) {
+    const float d = std::sqrt(square);
+    Shift away;
+    if (d < kSamePoint) {
+      const float angle = kPartingTurn * static_cast<float>(pair.second);
+      away = {portable::sin(angle), portable::cos(angle)};
+    } else {
+      away = {dx / d, dz / d};
+    }
+    const float share = pair.share;
+    const float overlap = pair.apart - d;
+    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
+    Shift& first_shift = parting[pair.first];
+    first_shift.x += overlap_x * share;
+    first_shift.z += overlap_z * share;
+    Shift& second_shift = parting[pair.second];
+    second_shift.x -= overlap_x * (1.0f - share);
+    second_shift.z -= overlap_z * (1.0f - share);
+  }
   // Moves each agent of the crowd by its shift in `parting` and keeps its
   // spot where it then stands.
   void move_crowd_aside();
@@ -376,8 +420,36 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
   return true;
 }
 
+bool Navigation::Impl::search_for(NavAgent* agent, int start, int goal) {
+  if (agent == nullptr) return search_cells(start, goal);
+  for (int i = 0; i < 2; ++i) {
+    const NavAgent::Search& kept = agent->searches_[i];
+    if (kept.start == start && kept.goal == goal && kept.bake == bake_generation) {
+      cells.assign(kept.cells.begin(), kept.cells.end());
+      agent->latest_search_ = i;
+      return kept.reached;
+    }
+  }
+  const bool reached = search_cells(start, goal);
+  agent->latest_search_ ^= 1;
+  NavAgent::Search& kept = agent->searches_[agent->latest_search_];
+  if (cells.size() > kKeptSearchCells) {
+    kept.start = -1;  // too long to keep: the slot matches nothing
+    return reached;
+  }
+  // Room for the longest path a battle ground needs, taken once, so that a
+  // longer path found late in a battle allocates nothing.
+  if (kept.cells.capacity() == 0) kept.cells.reserve(kKeptSearchCells);
+  kept.start = start;
+  kept.goal = goal;
+  kept.bake = bake_generation;
+  kept.reached = reached;
+  kept.cells.assign(cells.begin(), cells.end());
+  return reached;
+}
+
 template <class Corners>
-bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches) {
+bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent) {
   out.clear();
   reaches = false;
   if (!baked) {
@@ -396,7 +468,7 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches) {
   int start = nearest_open(own);
   int goal = nearest_open(wanted);
   if (start < 0 || goal < 0) return false;
-  bool reached = search_cells(start, goal);
+  bool reached = search_for(agent, start, goal);
   reaches = reached && goal == wanted && open_point(to);
   // Corner candidates: where the agent stands, the cells' centres, and the
   // destination in place of the last centre when it is reached.
@@ -439,8 +511,12 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
     agent.last_position_.y = min.y;
   }
   if (agent.has_destination_) {
-    std::int64_t wanted = baked ? cell_of(agent.destination_) : 0;
-    bool displaced = flat(position - agent.last_position_).length() > kDisplacedCells * cell;
+    std::int64_t wanted = baked ? destination_cell(agent.destination_) : 0;
+    // Mostly the agent stands where its last step and the crowd left it,
+    // and nothing is measured.
+    const Vec3 left_at = agent.last_position_;
+    const bool displaced = (position.x != left_at.x || position.z != left_at.z) &&
+                           flat(position - left_at).length() > kDisplacedCells * cell;
     const bool replan = agent.planned_bake_ != bake_generation || displaced;
     if (!replan && wanted != agent.planned_cell_ && agent.reaches_destination_ &&
         last_leg_clear(agent, position)) {
@@ -450,7 +526,7 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
       agent.path_next_ = std::min(agent.path_next_, agent.path_.size() - 1);
       agent.planned_cell_ = wanted;
     } else if (wanted != agent.planned_cell_ || replan) {
-      plan(position, agent.destination_, agent.path_, agent.reaches_destination_);
+      plan(position, agent.destination_, agent.path_, agent.reaches_destination_, &agent);
       agent.path_next_ = 0;
       agent.planned_cell_ = wanted;
       agent.planned_bake_ = bake_generation;
@@ -462,13 +538,28 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
   agent.last_position_ = position;
   agent.velocity_ = {};
   if (agent.is_stopped || agent.path_.empty() || dt <= 0) return;
-  const float remaining = distance_along(agent.path_, agent.path_next_, here);
-  float budget = std::min(agent.speed * dt, remaining - agent.stopping_distance);
+  // The way to the next corner is measured once, for the distance left and
+  // for the first stretch walked. When it alone leaves more than a step
+  // before the stopping distance, so does the whole path (a sum of lengths
+  // only grows), and the corners beyond need no measuring.
+  const float step_length = agent.speed * dt;
+  const std::size_t corners = agent.path_.size();
+  const float first_leg =
+      agent.path_next_ < corners ? flat(agent.path_[agent.path_next_] - here).length() : 0.0f;
+  float budget = step_length;
+  if (!(first_leg - agent.stopping_distance >= step_length)) {
+    const float remaining = distance_along(agent.path_, agent.path_next_, here);
+    budget = std::min(step_length, remaining - agent.stopping_distance);
+  }
   if (budget <= 0) return;
   Vec3 p = position;
-  while (budget > 0 && agent.path_next_ < agent.path_.size()) {
+  // The first stretch starts where the first leg was measured from, when
+  // the landing above left the agent where it stood across the ground.
+  bool first_measured = here.x == position.x && here.z == position.z;
+  while (budget > 0 && agent.path_next_ < corners) {
     Vec3 to = flat(agent.path_[agent.path_next_] - p);
-    float d = to.length();
+    float d = first_measured ? first_leg : to.length();
+    first_measured = false;
     if (d <= budget) {
       p.x += to.x;
       p.z += to.z;
@@ -511,21 +602,20 @@ void Navigation::Impl::keep_apart() {
   // the order of the crowd, so the pairs are met in the same order on every
   // run.
   spots.resize(n);
-  float widest = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Member& member = crowd[i];
-    const Vec3 p = member.object->position();
-    const float radius = member.agent->radius;
-    spots[i] = {p.x, p.y, p.z, radius};
-    widest = std::max(widest, radius);
-  }
   if (by_x.size() != n) {
     by_x.resize(n);
     for (std::size_t i = 0; i < n; ++i) by_x[i].member = static_cast<std::uint32_t>(i);
   }
+  // The spots are read in the last step's order along x: each agent's once,
+  // for both copies.
+  float widest = 0;
   for (Swept& swept : by_x) {
-    const Spot& at = spots[swept.member];
-    swept = {at.x, at.z, at.radius, swept.member};
+    const Member& member = crowd[swept.member];
+    const Vec3 p = member.object->position();
+    const float radius = member.agent->radius;
+    spots[swept.member] = {p.x, p.y, p.z, radius};
+    swept = {p.x, p.z, radius, swept.member};
+    widest = std::max(widest, radius);
   }
   auto before = [](const Swept& a, const Swept& b) {
     return a.x < b.x || (a.x == b.x && a.member < b.member);
@@ -538,6 +628,7 @@ void Navigation::Impl::keep_apart() {
     by_x[l] = moving;
   }
   overlapping.clear();
+  parting.assign(n, Shift{});
   for (std::size_t k = 0; k < n; ++k) {
     const Swept& a = by_x[k];
     const float reach = a.radius + widest;
@@ -552,7 +643,8 @@ void Navigation::Impl::keep_apart() {
       const float dx = a.x - b.x;
       // Written so that an agent at no number (a hand-edited store can put
       // one there) overlaps nobody.
-      if (!(dx * dx + dz * dz < apart * apart)) continue;
+      const float square = dx * dx + dz * dz;
+      if (!(square < apart * apart)) continue;
       // The pair in the order of the crowd, so that its parting direction
       // does not depend on which of the two lies further along x.
       const std::uint32_t first = std::min(a.member, b.member);
@@ -563,12 +655,22 @@ void Navigation::Impl::keep_apart() {
       const bool second_stopped = crowd[second].agent->is_stopped;
       const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
       overlapping.push_back({first, second, apart, share});
+      // The first pass parts the pair as it is found. From the first to the
+      // second is the sweep's difference or the one taken the other way
+      // round, the exact negation of it: the square is the same.
+      if (first == a.member) {
+        part_pair(overlapping.back(), dx, dz, square);
+      } else {
+        part_pair(overlapping.back(), b.x - a.x, b.z - a.z, square);
+      }
     }
   }
+  if (overlapping.empty()) return;
+  move_crowd_aside();
   // One pass parts each pair, but in a crowd pressing on one point a pair
   // parted may be pushed together again by its other neighbours: a few
   // passes over the pairs found, while any still overlaps.
-  for (int pass = 0; pass < kPartingPasses; ++pass)
+  for (int pass = 1; pass < kPartingPasses; ++pass)
     if (!part_overlapping()) return;
 }
 
@@ -578,28 +680,11 @@ bool Navigation::Impl::part_overlapping() {
   for (const Pair& pair : overlapping) {
     const Spot& first = spots[pair.first];
     const Spot& second = spots[pair.second];
-    const float apart = pair.apart;
     const float dx = first.x - second.x, dz = first.z - second.z;
     const float square = dx * dx + dz * dz;
-    if (!(square < apart * apart)) continue;
+    if (!(square < pair.apart * pair.apart)) continue;
     overlapped = true;
-    const float d = std::sqrt(square);
-    Shift away;
-    if (d < kSamePoint) {
-      const float angle = kPartingTurn * static_cast<float>(pair.second);
-      away = {portable::sin(angle), portable::cos(angle)};
-    } else {
-      away = {dx / d, dz / d};
-    }
-    const float share = pair.share;
-    const float overlap = apart - d;
-    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
-    Shift& first_shift = parting[pair.first];
-    first_shift.x += overlap_x * share;
-    first_shift.z += overlap_z * share;
-    Shift& second_shift = parting[pair.second];
-    second_shift.x -= overlap_x * (1.0f - share);
-    second_shift.z -= overlap_z * (1.0f - share);
+    part_pair(pair, dx, dz, square);
   }
   move_crowd_aside();
   return overlapped;
@@ -705,6 +790,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
       }
   }
   m.find_moves();
+  m.destination_known = false;
   m.baked = true;
   ++m.bake_generation;
 }
@@ -715,7 +801,7 @@ bool Navigation::walkable(Vec3 point) const { return !impl_->baked || impl_->ope
 
 bool Navigation::find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
   bool reaches = false;
-  return impl_->plan(from, to, corners, reaches);
+  return impl_->plan(from, to, corners, reaches, nullptr);
 }
 
 void Navigation::add(NavAgent& a) { impl_->agents.push_back(&a); }

@@ -68,6 +68,19 @@ class NavAgent : public Component {
   recycled::Vector<Vec3> path_;
   std::size_t path_next_ = 0;
   Vec3 velocity_{};
+  // The agent's last two searches over the grid, with the cells they found.
+  // A destination that flits between two cells (a trooper on the edge of
+  // one, or on a blocked cell that leads to the open one beside it) sends
+  // the agent back to a search it has just made, from the cell it still
+  // stands on; a search holds until the next bake.
+  struct Search {
+    int start = -1, goal = -1;
+    std::uint32_t bake = 0;
+    bool reached = false;
+    recycled::Vector<int> cells;
+  };
+  Search searches_[2];
+  int latest_search_ = 0;
 };
 
 // The grid and the agents of one world. bake() blocks the cells covered by

@@ -218,6 +218,47 @@ TEST_F(NavigationTest, RebakeReroutesAgents) {
   EXPECT_NEAR(a.object().position().z, 18.25f, 1e-3);
 }
 
+// A bake moves the cells under every point: an agent that waits for a
+// destination it cannot reach keeps its path while the destination moves
+// within one cell of the grid now baked, however that point lay on the grid
+// before.
+TEST_F(NavigationTest, AfterARebakeADestinationMovingWithinItsCellKeepsThePath) {
+  wall({10, 0, 17.5f}, {1, 2, 5});  // the right half cannot be reached
+  wall({3.5f, 0, 10}, {7, 2, 1});   // the way down the left half goes round this
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  NavAgent& a = agent({2, 0, 18});
+  a.set_destination({15, 0, 2});
+  run(1);
+  // Cells twice as large: the destination's cell has another number now.
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 1.0f);
+  run(60 * 8);
+  const std::vector<Vec3> waiting(a.path().begin(), a.path().end());
+  ASSERT_GE(waiting.size(), 2u);  // round the second wall
+  EXPECT_LT(distance(a.object().position(), waiting.back()), 1e-3f);
+  a.set_destination({15.25f, 0, 2.25f});  // the same cell of the new grid
+  run(1);
+  EXPECT_EQ(std::vector<Vec3>(a.path().begin(), a.path().end()), waiting);
+}
+
+// An agent keeps the searches it made, but only for the grid they were
+// made on: standing on the same cell with the same destination, it searches
+// the grid baked anew.
+TEST_F(NavigationTest, AStandingAgentSearchesAgainAfterABake) {
+  NavAgent& a = agent({5, 0, 5});
+  a.stop();
+  a.set_destination({15, 0, 5});
+  run(1);
+  ASSERT_GE(a.path().size(), 2u);   // round the end of the wall
+  wall({10, 0, 17.5f}, {1, 2, 5});  // which now closes the way round
+  world.navigation().bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  run(1);
+  const std::vector<Vec3> path(a.path().begin(), a.path().end());
+  expect_open_path(a.object().position(), path);
+  ASSERT_FALSE(path.empty());
+  EXPECT_NEAR(path.back().x, 8.75f, 1e-3);  // the open cell nearest the destination
+  EXPECT_NEAR(path.back().z, 5.25f, 1e-3);
+}
+
 TEST_F(NavigationTest, CollidersOfAgentsAreNotScenery) {
   NavAgent& a = agent({5, 0, 17});
   auto& c = a.object().add<Collider>();
