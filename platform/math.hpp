@@ -83,7 +83,12 @@ struct Quat {
   // Euler angles in degrees, each in [0, 360).
   Vec3 euler_angles() const;
   Quat inverse() const { return {-x, -y, -z, w}; }
-  Quat normalized() const;
+  // Inline: every turn an object is given is normalised on the way in.
+  Quat normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len == 0) return identity();
+    return {x / len, y / len, z / len, w / len};
+  }
 
   // Inline: transforms use them many times a step, and a call costs as
   // much as the sums. Contraction is off, so they round alike everywhere.
