@@ -75,6 +75,7 @@ const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
       cached.rotation = o.local_rotation;
     }
     cached.position = o.local_position;
+    cached.version = ++shape_versions;
     if (same_form) {
       move_shape_to(cached.form, cached.offset + o.local_position, cached.shape);
       return cached.shape;
@@ -93,6 +94,7 @@ const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
     cached.transform_stamp = stamp;
     cached.keep_values_of(c);
     cached.shape = world_shape(c);
+    cached.version = ++shape_versions;
   }
   return cached.shape;
 }
@@ -107,8 +109,11 @@ void PhysicsWorld::Impl::gather() {
     const Object& o = bodies[i]->object();
     body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
   }
-  parts.clear();
-  part_of_slot.assign(colliders.size(), kNoPart);
+  // The parts of the last step are written again in place; while every
+  // one is of the same collider slot and body as before, the parts of each
+  // slot and of each body are those found then.
+  bool same_parts = part_of_slot.size() == colliders.size() && body_first.size() == body_count + 1;
+  std::size_t count = 0;
   // A collider keeps the body it found while no object changed parent and
   // no body came or went; asked here without a call for each collider.
   const std::uint64_t generation = world.hierarchy_generation();
@@ -129,11 +134,36 @@ void PhysicsWorld::Impl::gather() {
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
-    part_of_slot[slot] = static_cast<std::uint32_t>(parts.size());
-    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_, activations,
-                     c->is_trigger, shape_of(slot)});
+    if (count == parts.size()) parts.emplace_back();
+    Part& part = parts[count++];
+    if (part.slot != slot || part.body != body_index) {
+      same_parts = false;
+      part.slot = static_cast<std::uint32_t>(slot);
+      part.body = body_index;
+      part.shape_version = 0;
+    }
+    part.serial = c->serial_;
+    part.stamp = activations;
+    part.trigger = c->is_trigger;
+    const WorldShape& shape = shape_of(slot);
+    if (body_index >= 0) {
+      part.shape = shape;
+    } else if (const std::uint64_t version = shapes[slot].version; part.shape_version != version) {
+      part.shape = shape;
+      part.shape_version = version;
+      scenery_touched = true;
+    }
   }
   world.end_still_transforms();
+  if (count != parts.size()) {
+    parts.resize(count);
+    same_parts = false;
+  }
+  if (same_parts) return;
+  scenery_touched = true;
+  part_of_slot.assign(colliders.size(), kNoPart);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    part_of_slot[parts[i].slot] = static_cast<std::uint32_t>(i);
   // Group the parts by body, in registration order.
   group_by_key(
       parts, body_count, [](const Part& p) { return std::int64_t{p.body}; },
@@ -199,6 +229,8 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {
+  if (!scenery_touched) return;
+  scenery_touched = false;
   scenery_now.clear();
   for (const Part& p : parts)
     if (p.body < 0) scenery_now.push_back({p.slot, p.shape.bounds});

@@ -48,14 +48,18 @@ void group_by_key(const std::vector<Item>& items, std::size_t keys, KeyOf key_of
 struct PhysicsWorld::Impl {
   explicit Impl(World& owner) : world(owner) {}
   World& world;
-  // A collider taking part in this step.
+  // A collider taking part in this step. Parts are kept from step to step
+  // and written again in place, so that a piece of scenery that stood still
+  // is not copied again.
   struct Part {
-    Collider* collider;
-    std::uint32_t slot;
-    std::int32_t body;  // index in bodies, or -1 for static scenery
-    std::uint32_t serial;
-    std::uint32_t stamp;
-    bool trigger;
+    std::uint32_t slot = 0;
+    std::int32_t body = -1;  // index in bodies, or -1 for static scenery
+    std::uint32_t serial = 0;
+    std::uint32_t stamp = 0;
+    bool trigger = false;
+    // The version of the kept shape this one was copied from, or zero: a
+    // body's part is moved within a step and copied again in the next.
+    std::uint64_t shape_version = 0;
     physics::WorldShape shape;
   };
   struct Contact {
@@ -86,6 +90,8 @@ struct PhysicsWorld::Impl {
     physics::ShapeForm form{};
     Vec3 offset{};  // the centre from the object's position
     physics::WorldShape shape{};
+    // Moves on with every change of the shape, unique among all kept shapes.
+    std::uint64_t version = 0;  // none yet
 
     bool made_from(const Collider& c) const {
       return kind == c.shape && physics::same_bits(center, c.center) &&
@@ -105,6 +111,7 @@ struct PhysicsWorld::Impl {
   // indices held while events are delivered stay valid.
   std::vector<Collider*> colliders;
   std::vector<CachedShape> shapes;  // beside colliders
+  std::uint64_t shape_versions = 0;
   std::vector<Body*> bodies;
   bool holes = false;
   std::uint32_t next_serial = 1;
@@ -126,6 +133,9 @@ struct PhysicsWorld::Impl {
   // slot until a piece of it moves, comes or goes; and the kinematic bodies.
   // Queried together, in the order of the parts.
   physics::Grid scenery_grid;
+  // Whether the scenery's parts may differ from the last step's: one came,
+  // went or changed its shape since.
+  bool scenery_touched = true;
   // Moves on whenever the scenery grid is built again.
   std::uint64_t scenery_version = 1;
   // The scenery the grid gave for a part's reach, by the part's collider

@@ -345,6 +345,34 @@ TEST_F(PhysicsTest, SceneryChangedBetweenStepsCountsWhereItNowStands) {
   EXPECT_GT(trooper.position().x, 6.0f);
 }
 
+TEST_F(PhysicsTest, CollidersSwitchedOverInOneStepTakePartAsTheyNowAre) {
+  // The parts of a step are kept for the next: one wall switched off and
+  // another on, and a body's collider becoming scenery, leave as many parts
+  // as before, each of another collider or body.
+  Object& near_wall = wall("Near", {0, 0, 0}, {1, 2, 1});
+  Object& far_wall = wall("Far", {10, 0, 0}, {1, 2, 1});
+  far_wall.set_active(false);
+  Object& stone = ball("Stone", {10.3f, 0, 0}, 0.3f, true);
+  Object& cart = world.create("Cart");
+  cart.local_position = {20, 0, 0};
+  cart.add<Body>();
+  Object& post = world.create("Post", &cart);
+  post.add<Collider>().radius = 0.5f;
+  Object& leaner = ball("Leaner", {20.6f, 0, 0}, 0.3f, true);
+  leaner.get<Body>()->mass = 1e6f;  // the cart gives way, being the lighter
+  run();
+  EXPECT_FLOAT_EQ(stone.position().x, 10.3f);
+  EXPECT_NEAR(cart.position().x, 19.8f, 1e-3);
+  near_wall.set_active(false);
+  far_wall.set_active(true);
+  post.set_parent(nullptr, true);  // scenery now: the leaner goes out of it in full
+  leaner.local_position = {20.4f, 0, 0};
+  run();
+  EXPECT_GE(stone.position().x, 10.8f - 1e-3f);
+  EXPECT_NEAR(post.position().x, 19.8f, 1e-3);
+  EXPECT_GE(leaner.position().x, post.position().x + 0.8f - 1e-3f);
+}
+
 TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndCollider) {
   // Each collider's world shape is kept until its object or the collider
   // changes; a shape that moves without turning or growing is only placed
