@@ -397,6 +397,7 @@ void PhysicsWorld::Impl::find_contacts() {
       const Part& b = parts[b_index];
       if (a.body == b.body) continue;  // one body does not touch itself
       if (moved && !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
+      if (surely_apart(a.shape, b.shape, kSkin)) continue;
       Vec3 normal;
       float depth;
       penetration(a.shape, b.shape, normal, depth);
