@@ -105,9 +105,12 @@ void PhysicsWorld::Impl::gather() {
   body_pushed.assign(body_count, 0);
   body_move.assign(body_count, Vec3{});
   body_travel.assign(body_count, Vec3{});
+  active_bodies.clear();
   for (std::size_t i = 0; i < body_count; ++i) {
     const Object& o = bodies[i]->object();
-    body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
+    if (o.destroy_pending() || !o.active_in_hierarchy()) continue;
+    body_active[i] = 1;
+    active_bodies.push_back(static_cast<std::uint32_t>(i));
   }
   // The parts of the last step are written again in place; while every
   // one is of the same collider slot and body as before, the parts of each
@@ -206,8 +209,8 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   kinematic_grid.finish();
   update_scenery_grid();
 
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (!body_active[i] || bodies[i]->kinematic) continue;
+  for (const std::uint32_t i : active_bodies) {
+    if (bodies[i]->kinematic) continue;
     auto body = static_cast<std::int32_t>(i);
     Vec3 move = body_move[i];
     float feature = std::numeric_limits<float>::max();
@@ -423,12 +426,13 @@ void PhysicsWorld::Impl::find_contacts() {
   pushed_touches.clear();
   sort_contacts();
   // A body separated from another may now lean into a wall.
-  for (std::size_t i = 0; i < bodies.size(); ++i)
+  for (const std::uint32_t i : active_bodies)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
 }
 
 void PhysicsWorld::Impl::place_bodies() {
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
+  // Only an active body moves in a step.
+  for (const std::uint32_t i : active_bodies) {
     const Vec3 travel = body_travel[i];
     if (travel.x == 0 && travel.y == 0 && travel.z == 0) continue;
     Object& o = bodies[i]->object();

@@ -118,6 +118,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<Part> parts;
   std::vector<std::uint8_t> body_active;
+  // The bodies active in this step, in order: pooled ones put away are many.
+  std::vector<std::uint32_t> active_bodies;
   std::vector<std::uint8_t> body_pushed;
   std::vector<Vec3> body_move;
   // How far each body has moved in this step: its parts' shapes follow at
