@@ -450,24 +450,28 @@ void PhysicsWorld::Impl::keep_room_for_contacts() {
 
 void PhysicsWorld::Impl::sort_contacts() {
   // Parts are in registration order, so the key orders pairs by their
-  // first part, then by their second. A counting sort by the first part
-  // leaves short runs, each nearly in order already (contacts come out
-  // part by part), which an insertion sort finishes; both keep the order
-  // of equal pairs.
-  group_by_key(
-      current, parts.size(), [](const Contact& c) { return std::int64_t{c.part_a}; },
-      [](const Contact& c, std::size_t) { return c; }, contact_starts, contact_fill, sorted);
-  for (std::size_t i = 1; i < sorted.size(); ++i) {
-    if (sorted[i - 1].key <= sorted[i].key) continue;
-    Contact moving = sorted[i];
-    std::size_t k = i;
-    for (; k > 0 && sorted[k - 1].key > moving.key; --k) sorted[k] = sorted[k - 1];
-    sorted[k] = moving;
+  // first part, then by their second. A few contacts are put in order by an
+  // insertion sort alone; more are first laid out by their first part with
+  // a counting sort, which leaves short runs, each nearly in order already
+  // (contacts come out part by part), for the insertion sort to finish.
+  // Both keep the order of equal pairs.
+  constexpr std::size_t kFewContacts = 32;
+  if (current.size() > kFewContacts) {
+    group_by_key(
+        current, parts.size(), [](const Contact& c) { return std::int64_t{c.part_a}; },
+        [](const Contact& c, std::size_t) { return c; }, contact_starts, contact_fill, sorted);
+    current.swap(sorted);
   }
-  sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                           [](const Contact& x, const Contact& y) { return x.key == y.key; }),
-               sorted.end());
-  current.swap(sorted);
+  for (std::size_t i = 1; i < current.size(); ++i) {
+    if (current[i - 1].key <= current[i].key) continue;
+    Contact moving = current[i];
+    std::size_t k = i;
+    for (; k > 0 && current[k - 1].key > moving.key; --k) current[k] = current[k - 1];
+    current[k] = moving;
+  }
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                current.end());
 }
 
 }  // namespace vx

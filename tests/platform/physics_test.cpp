@@ -227,6 +227,23 @@ TEST_F(PhysicsTest, ShotStartingInsideAnObstacleAndSlidingOffStillHitsIt) {
   EXPECT_EQ(on_shot.collisions.size(), 1u);  // once per contact
 }
 
+TEST_F(PhysicsTest, ContactsThatLastReportOnceWhateverOrderTheyAreFoundIn) {
+  // Walls registered before and after the bodies, touched within the skin:
+  // the ball in the middle finds its pair with the later wall before the
+  // other ball finds its pair with the first, and a contact still lasting
+  // must be known as such in every step.
+  wall("First", {0, 0, 0}, {0.2f, 2, 10});
+  Object& middle = ball("Middle", {0.355f, 0, 0}, 0.25f, true);
+  Object& other = ball("Other", {0.355f, 0, 3}, 0.25f, true);
+  wall("Later", {0.709f, 0, 0}, {0.2f, 2, 1});
+  Recorder& on_middle = rec(middle);
+  Recorder& on_other = rec(other);
+  run(5);
+  EXPECT_EQ(on_middle.collisions, (std::vector<std::string>{"First", "Later"}));
+  EXPECT_EQ(on_other.collisions, std::vector<std::string>{"First"});
+  EXPECT_EQ(world.physics().contact_count(), 3u);
+}
+
 TEST_F(PhysicsTest, OverlappingBodiesSeparateByMass) {
   Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
   Object& bullet = ball("Bullet", {0.45f, 0, 0}, 0.1f, true);
