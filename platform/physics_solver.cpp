@@ -81,21 +81,28 @@ const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
       return cached.shape;
     }
     cached.from_root_pose = true;
-    cached.transform_stamp = 0;  // no stamp is zero: the next one made again
     cached.keep_values_of(c);
     cached.scale = o.local_scale;
     cached.form = shape_form(c, o.local_rotation, o.local_scale);
     cached.shape = place_shape(cached.form, cached.offset + o.local_position);
     return cached.shape;
   }
-  const std::uint64_t stamp = o.transform_stamp();
-  if (cached.transform_stamp != stamp || !same_collider) {
-    cached.from_root_pose = false;
-    cached.transform_stamp = stamp;
-    cached.keep_values_of(c);
-    cached.shape = world_shape(c);
-    cached.version = ++shape_versions;
-  }
+  // Under a parent, the world transform follows from the object's local
+  // values and the parent's world transform, which the parent's stamp names.
+  // No two objects' stamps are alike, so the stamp names the parent too.
+  const std::uint64_t parent_stamp = o.parent()->transform_stamp();
+  if (!cached.from_root_pose && cached.parent_stamp == parent_stamp && same_collider &&
+      same_bits(cached.position, o.local_position) &&
+      same_bits(cached.rotation, o.local_rotation) && same_bits(cached.scale, o.local_scale))
+    return cached.shape;
+  cached.from_root_pose = false;
+  cached.parent_stamp = parent_stamp;
+  cached.position = o.local_position;
+  cached.rotation = o.local_rotation;
+  cached.scale = o.local_scale;
+  cached.keep_values_of(c);
+  cached.shape = world_shape(c);
+  cached.version = ++shape_versions;
   return cached.shape;
 }
 

@@ -72,14 +72,14 @@ struct PhysicsWorld::Impl {
     std::uint32_t part_a, part_b;
   };
   // A collider's world shape as last worked out, and what it was made from:
-  // the collider's values and either the transform stamp of its object or,
-  // for an object without a parent, that object's local values themselves
-  // (compared directly, which costs less than the stamp), with the form
+  // the collider's values and its object's local values (compared directly,
+  // which costs less than the object's transform stamp), with either the
+  // parent's transform stamp, or, for an object without a parent, the form
   // and the turned centre offset, so that a move alone only places the
   // shape again.
   struct CachedShape {
-    std::uint64_t transform_stamp = 0;  // none yet
     bool from_root_pose = false;
+    std::uint64_t parent_stamp = 0;  // none yet: no stamp is zero
     Collider::Shape kind{};
     Vec3 center{};
     float radius = 0, height = 0;

@@ -398,6 +398,8 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
   Object& bead = ball("Bead", {0, 0.5f, 3}, 0.5f, false);
   Object& holder = world.create("Holder");
   holder.local_position = {5, 0, 0};
+  Object& other_holder = world.create("OtherHolder");
+  other_holder.local_position = {10, 0, 0};
   auto entry_x = [&](float z) {
     LinecastHit hit;
     return world.physics().linecast({-20, 0.5f, z}, {20, 0.5f, z}, hit) ? hit.point.x : 99.0f;
@@ -450,7 +452,14 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
          block.local_position = {4, 0.5f, 0};
        },
        -4, 0},
-      {"free again", [&] { block.set_parent(nullptr); }, 1, 0},
+      {"scaled under the parent",
+       [&] {
+         block.local_scale = {1, 1, 1.5f};
+       },
+       -2.5f, 0},
+      {"turned under the parent", [&] { block.local_rotation = Quat{}; }, -3, 0},
+      {"handed to another parent", [&] { block.set_parent(&other_holder); }, 12, 0},
+      {"free again", [&] { block.set_parent(nullptr); }, 2, 0},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
