@@ -100,6 +100,35 @@ TEST(PhysicsShapesTest, UprightCapsuleInTurnedBoxIsDeepAsTheGeneralSearchFindsTo
   }
 }
 
+// A capsule standing beside a wall within its height, a trooper leaning on
+// it, is as deep at every point of its segment: worked out without the
+// search, it must still not differ by a bit, up to where the ends reach
+// the top and bottom of the box or just beyond.
+TEST(PhysicsShapesTest, UprightCapsuleBesideABoxWithinItsHeightIsDeepAsTheSearchFinds) {
+  Random random(5);
+  for (int i = 0; i < 4000; ++i) {
+    const Vec3 centre{random.range(-20.0f, 20.0f), random.range(-1.0f, 3.0f),
+                      random.range(-20.0f, 20.0f)};
+    const float yaw = random.range(-3.2f, 3.2f);
+    const Vec3 half{random.range(0.05f, 4.0f), random.range(0.5f, 3.0f), random.range(0.05f, 4.0f)};
+    const WorldShape box = upright_box(centre, yaw, half);
+    // Just outside one face or corner across the ground, the ends within
+    // the box's height or a hair beyond it.
+    const float r = random.range(0.05f, 1.0f);
+    const float out = random.range(-0.2f, 1.2f) * r;
+    const float side = random.range(-1.2f, 1.2f);
+    Vec3 local =
+        i % 2 == 0 ? Vec3{half.x + out, 0, side * half.z} : Vec3{side * half.x, 0, -(half.z + out)};
+    const Vec3 across = box.axis[0] * local.x + box.axis[2] * local.z;
+    const float slack = i % 3 == 0 ? 0.0f : random.range(-0.01f, 0.3f);
+    const float bottom = centre.y - half.y + slack;
+    const float top = centre.y + half.y - (i % 5 == 0 ? 0.0f : random.range(-0.01f, 0.3f));
+    if (top <= bottom) continue;
+    expect_as_reference(
+        capsule({centre.x + across.x, bottom, centre.z + across.z}, top - bottom, r), box);
+  }
+}
+
 TEST(PhysicsShapesTest, UprightPairsAtTheEdgesAreDeepAsTheGeneralSearchFinds) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
