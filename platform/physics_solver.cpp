@@ -169,6 +169,7 @@ void PhysicsWorld::Impl::gather() {
     parts.resize(count);
     same_parts = false;
   }
+  parts_kept = same_parts;
   if (same_parts) return;
   scenery_touched = true;
   part_of_slot.assign(colliders.size(), kNoPart);
@@ -331,11 +332,26 @@ void PhysicsWorld::Impl::find_body_pairs() {
   // order of the beginning in the high half (the float's bits made to sort
   // as integers) and the part in the low half; the boxes are then laid out
   // in that order, side by side, for the scan.
-  sweep.clear();
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].body >= 0)
-      sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
-  std::sort(sweep.begin(), sweep.end());
+  // While the parts are those of the last step, its order is kept and
+  // mended, as bodies move little in a step.
+  if (parts_kept) {
+    for (std::uint64_t& key : sweep) {
+      const auto i = static_cast<std::uint32_t>(key);
+      key = std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i;
+    }
+    for (std::size_t k = 1; k < sweep.size(); ++k) {
+      const std::uint64_t moving = sweep[k];
+      std::size_t at = k;
+      for (; at > 0 && sweep[at - 1] > moving; --at) sweep[at] = sweep[at - 1];
+      sweep[at] = moving;
+    }
+  } else {
+    sweep.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].body >= 0)
+        sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
+    std::sort(sweep.begin(), sweep.end());
+  }
   const std::size_t n = sweep.size();
   sweep_boxes.resize(n);
   for (std::size_t k = 0; k < n; ++k) {

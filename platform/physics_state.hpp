@@ -117,6 +117,9 @@ struct PhysicsWorld::Impl {
   std::uint32_t next_serial = 1;
 
   std::vector<Part> parts;
+  // Whether every part is of the same collider slot and body as in the last
+  // step.
+  bool parts_kept = false;
   std::vector<std::uint8_t> body_active;
   // The bodies active in this step, in order: pooled ones put away are many.
   std::vector<std::uint32_t> active_bodies;

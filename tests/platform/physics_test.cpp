@@ -244,6 +244,23 @@ TEST_F(PhysicsTest, ContactsThatLastReportOnceWhateverOrderTheyAreFoundIn) {
   EXPECT_EQ(world.physics().contact_count(), 3u);
 }
 
+TEST_F(PhysicsTest, BodiesThatChangePlacesAlongXStillFindEachOther) {
+  // The search for pairs keeps the order along x of the last step while
+  // the parts stay the same: one body jumping far past the others and
+  // another onto the first must still meet it.
+  Object& first = ball("First", {0, 0, 0}, 0.5f, true);
+  Object& jumper = ball("Jumper", {5, 0, 0}, 0.5f, true);
+  Object& comer = ball("Comer", {10, 0, 0}, 0.5f, true);
+  for (Object* o : {&first, &jumper, &comer}) o->get<Body>()->kinematic = true;
+  Recorder& on_first = rec(first);
+  run();
+  EXPECT_TRUE(on_first.collisions.empty());
+  jumper.local_position = {30, 0, 0};
+  comer.local_position = {0.9f, 0, 0};
+  run();
+  EXPECT_EQ(on_first.collisions, std::vector<std::string>{"Comer"});
+}
+
 TEST_F(PhysicsTest, OverlappingBodiesSeparateByMass) {
   Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
   Object& bullet = ball("Bullet", {0.45f, 0, 0}, 0.1f, true);
