@@ -115,7 +115,11 @@ void PhysicsWorld::Impl::gather() {
   active_bodies.clear();
   for (std::size_t i = 0; i < body_count; ++i) {
     const Object& o = bodies[i]->object();
-    if (o.destroy_pending() || !o.active_in_hierarchy()) continue;
+    if (o.destroy_pending() || !o.active_in_hierarchy()) {
+      // A place asked of a body put away is not kept for when it comes back.
+      bodies[i]->has_target_ = false;
+      continue;
+    }
     body_active[i] = 1;
     active_bodies.push_back(static_cast<std::uint32_t>(i));
   }
@@ -198,11 +202,10 @@ void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
 void PhysicsWorld::Impl::move_bodies(float dt) {
   pushed_touches.clear();
   // Kinematic bodies first: they push the others and are never pushed.
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
+  for (const std::uint32_t i : active_bodies) {
     Body& body = *bodies[i];
     const bool to_target = body.has_target_;
     body.has_target_ = false;
-    if (!body_active[i]) continue;
     Vec3 move = to_target ? body.target_ - body.object().position() : body.velocity * dt;
     if (body.kinematic) {
       translate_body(static_cast<std::int32_t>(i), move);

@@ -261,6 +261,21 @@ TEST_F(PhysicsTest, BodiesThatChangePlacesAlongXStillFindEachOther) {
   EXPECT_EQ(on_first.collisions, std::vector<std::string>{"Comer"});
 }
 
+TEST_F(PhysicsTest, APlaceAskedOfABodyPutAwayIsForgotten) {
+  // A pooled shot put away and sent somewhere does not go there on coming
+  // back; one asked while active goes in the next step.
+  Object& shot = ball("Shot", {0, 0, 0}, 0.1f, true);
+  shot.set_active(false);
+  shot.get<Body>()->move_position({3, 0, 0});
+  run();
+  shot.set_active(true);
+  run();
+  EXPECT_FLOAT_EQ(shot.position().x, 0);
+  shot.get<Body>()->move_position({2, 0, 0});
+  run();
+  EXPECT_FLOAT_EQ(shot.position().x, 2);
+}
+
 TEST_F(PhysicsTest, OverlappingBodiesSeparateByMass) {
   Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
   Object& bullet = ball("Bullet", {0.45f, 0, 0}, 0.1f, true);
