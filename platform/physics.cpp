@@ -76,6 +76,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->shapes.reserve(256);
   impl_->sorted.reserve(256);
   impl_->bodies.reserve(128);
+  impl_->active_bodies.reserve(128);
   impl_->parts.reserve(256);
   impl_->previous.reserve(256);
   impl_->current.reserve(256);

@@ -56,19 +56,32 @@ class Grid {
   // items found for them while the grid is unchanged.
   struct Cells {
     int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
-    bool operator==(const Cells&) const = default;
+
+    Cells() : Cells(0, -1, 0, -1) {}
+    Cells(int min_x, int max_x, int min_z, int max_z)
+        : x0(min_x), x1(max_x), z0(min_z), z1(max_z), edges_{edge(x0), edge(x0 + 1),
+                                                             edge(x1), edge(x1 + 1),
+                                                             edge(z0), edge(z0 + 1),
+                                                             edge(z1), edge(z1 + 1)} {}
+    bool operator==(const Cells& o) const {
+      return x0 == o.x0 && x1 == o.x1 && z0 == o.z0 && z1 == o.z1;
+    }
     // Whether the bounds are over these cells, by a test that costs less
     // than finding their cells; it may say no for bounds that are.
     bool hold(const Aabb& b) const {
-      return spans(x0, b.min.x) && spans(x1, b.max.x) && spans(z0, b.min.z) && spans(z1, b.max.z);
+      return spans(edges_[0], edges_[1], b.min.x) && spans(edges_[2], edges_[3], b.max.x) &&
+             spans(edges_[4], edges_[5], b.min.z) && spans(edges_[6], edges_[7], b.max.z);
     }
 
    private:
+    // Cell numbers are within a million either way, so exact as floats.
+    static float edge(int k) { return static_cast<float>(k); }
     // The cell of v is k when v / kGridCell lies in [k, k + 1).
-    static bool spans(int k, float v) {
+    static bool spans(float k, float k_next, float v) {
       const float q = v / kGridCell;
-      return q >= static_cast<float>(k) && q < static_cast<float>(k + 1);
+      return q >= k && q < k_next;
     }
+    float edges_[8];  // each cell number and the next, as floats
   };
   static Cells cells_of(const Aabb& b) {
     return {cell(b.min.x), cell(b.max.x), cell(b.min.z), cell(b.max.z)};

@@ -130,12 +130,25 @@ class UprightDistance {
     across_[1] = std::fabs(rel.x * box.axis[2].x + rel.z * box.axis[2].z) - box.e.z;
   }
   float operator()(float t) const {
-    const float d[3] = {across_[0], std::fabs(from_y_ + seg_y_ * t - box_.c.y) - box_.e.y,
-                        across_[1]};
+    const float d[3] = {across_[0], height_overhang(t), across_[1]};
     return overhang(d).distance;
+  }
+  // Whether the segment stands beside the box across the ground and within
+  // its height all along: then every point of it is as far from the box, by
+  // the same overhangs across, and so is the deepest, to the bit. The
+  // height overhang only grows with the distance from the box's middle,
+  // which is greatest at an end of the segment, rounding included.
+  bool beside_within_height() const {
+    const float across_sq = (across_[0] > 0 ? across_[0] * across_[0] : 0) +
+                            (across_[1] > 0 ? across_[1] * across_[1] : 0);
+    return across_sq > 0 && height_overhang(0) <= 0 && height_overhang(1) <= 0;
   }
 
  private:
+  float height_overhang(float t) const {
+    return std::fabs(from_y_ + seg_y_ * t - box_.c.y) - box_.e.y;
+  }
+
   const WorldShape& box_;
   float from_y_, seg_y_;
   float across_[2];
@@ -146,7 +159,8 @@ void round_vs_box(const WorldShape& round, const WorldShape& box, Vec3& normal, 
   Vec3 seg = round.b - round.a;
   if (seg.sqr_length() > 1e-12f) {
     if (upright_pair(box, seg)) {
-      search_deepest(UprightDistance(box, round.a, seg), lo, hi);
+      const UprightDistance distance(box, round.a, seg);
+      if (!distance.beside_within_height()) search_deepest(distance, lo, hi);
     } else {
       search_deepest([&](float t) { return box_distance(box, round.a + seg * t, nullptr); }, lo,
                      hi);

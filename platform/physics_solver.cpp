@@ -75,25 +75,34 @@ const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
       cached.rotation = o.local_rotation;
     }
     cached.position = o.local_position;
+    cached.version = ++shape_versions;
     if (same_form) {
       move_shape_to(cached.form, cached.offset + o.local_position, cached.shape);
       return cached.shape;
     }
     cached.from_root_pose = true;
-    cached.transform_stamp = 0;  // no stamp is zero: the next one made again
     cached.keep_values_of(c);
     cached.scale = o.local_scale;
     cached.form = shape_form(c, o.local_rotation, o.local_scale);
     cached.shape = place_shape(cached.form, cached.offset + o.local_position);
     return cached.shape;
   }
-  const std::uint64_t stamp = o.transform_stamp();
-  if (cached.transform_stamp != stamp || !same_collider) {
-    cached.from_root_pose = false;
-    cached.transform_stamp = stamp;
-    cached.keep_values_of(c);
-    cached.shape = world_shape(c);
-  }
+  // Under a parent, the world transform follows from the object's local
+  // values and the parent's world transform, which the parent's stamp names.
+  // No two objects' stamps are alike, so the stamp names the parent too.
+  const std::uint64_t parent_stamp = o.parent()->transform_stamp();
+  if (!cached.from_root_pose && cached.parent_stamp == parent_stamp && same_collider &&
+      same_bits(cached.position, o.local_position) &&
+      same_bits(cached.rotation, o.local_rotation) && same_bits(cached.scale, o.local_scale))
+    return cached.shape;
+  cached.from_root_pose = false;
+  cached.parent_stamp = parent_stamp;
+  cached.position = o.local_position;
+  cached.rotation = o.local_rotation;
+  cached.scale = o.local_scale;
+  cached.keep_values_of(c);
+  cached.shape = world_shape(c);
+  cached.version = ++shape_versions;
   return cached.shape;
 }
 
@@ -103,12 +112,22 @@ void PhysicsWorld::Impl::gather() {
   body_pushed.assign(body_count, 0);
   body_move.assign(body_count, Vec3{});
   body_travel.assign(body_count, Vec3{});
+  active_bodies.clear();
   for (std::size_t i = 0; i < body_count; ++i) {
     const Object& o = bodies[i]->object();
-    body_active[i] = !o.destroy_pending() && o.active_in_hierarchy();
+    if (o.destroy_pending() || !o.active_in_hierarchy()) {
+      // A place asked of a body put away is not kept for when it comes back.
+      bodies[i]->has_target_ = false;
+      continue;
+    }
+    body_active[i] = 1;
+    active_bodies.push_back(static_cast<std::uint32_t>(i));
   }
-  parts.clear();
-  part_of_slot.assign(colliders.size(), kNoPart);
+  // The parts of the last step are written again in place; while every
+  // one is of the same collider slot and body as before, the parts of each
+  // slot and of each body are those found then.
+  bool same_parts = part_of_slot.size() == colliders.size() && body_first.size() == body_count + 1;
+  std::size_t count = 0;
   // A collider keeps the body it found while no object changed parent and
   // no body came or went; asked here without a call for each collider.
   const std::uint64_t generation = world.hierarchy_generation();
@@ -129,11 +148,37 @@ void PhysicsWorld::Impl::gather() {
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
     if (body != nullptr && !body_active[body->physics_index_]) continue;
-    part_of_slot[slot] = static_cast<std::uint32_t>(parts.size());
-    parts.push_back({c, static_cast<std::uint32_t>(slot), body_index, c->serial_, activations,
-                     c->is_trigger, shape_of(slot)});
+    if (count == parts.size()) parts.emplace_back();
+    Part& part = parts[count++];
+    if (part.slot != slot || part.body != body_index) {
+      same_parts = false;
+      part.slot = static_cast<std::uint32_t>(slot);
+      part.body = body_index;
+      part.shape_version = 0;
+    }
+    part.serial = c->serial_;
+    part.stamp = activations;
+    part.trigger = c->is_trigger;
+    const WorldShape& shape = shape_of(slot);
+    if (body_index >= 0) {
+      part.shape = shape;
+    } else if (const std::uint64_t version = shapes[slot].version; part.shape_version != version) {
+      part.shape = shape;
+      part.shape_version = version;
+      scenery_touched = true;
+    }
   }
   world.end_still_transforms();
+  if (count != parts.size()) {
+    parts.resize(count);
+    same_parts = false;
+  }
+  parts_kept = same_parts;
+  if (same_parts) return;
+  scenery_touched = true;
+  part_of_slot.assign(colliders.size(), kNoPart);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    part_of_slot[parts[i].slot] = static_cast<std::uint32_t>(i);
   // Group the parts by body, in registration order.
   group_by_key(
       parts, body_count, [](const Part& p) { return std::int64_t{p.body}; },
@@ -157,11 +202,10 @@ void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
 void PhysicsWorld::Impl::move_bodies(float dt) {
   pushed_touches.clear();
   // Kinematic bodies first: they push the others and are never pushed.
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
+  for (const std::uint32_t i : active_bodies) {
     Body& body = *bodies[i];
     const bool to_target = body.has_target_;
     body.has_target_ = false;
-    if (!body_active[i]) continue;
     Vec3 move = to_target ? body.target_ - body.object().position() : body.velocity * dt;
     if (body.kinematic) {
       translate_body(static_cast<std::int32_t>(i), move);
@@ -176,8 +220,8 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   kinematic_grid.finish();
   update_scenery_grid();
 
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (!body_active[i] || bodies[i]->kinematic) continue;
+  for (const std::uint32_t i : active_bodies) {
+    if (bodies[i]->kinematic) continue;
     auto body = static_cast<std::int32_t>(i);
     Vec3 move = body_move[i];
     float feature = std::numeric_limits<float>::max();
@@ -199,6 +243,8 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {
+  if (!scenery_touched) return;
+  scenery_touched = false;
   scenery_now.clear();
   for (const Part& p : parts)
     if (p.body < 0) scenery_now.push_back({p.slot, p.shape.bounds});
@@ -289,11 +335,26 @@ void PhysicsWorld::Impl::find_body_pairs() {
   // order of the beginning in the high half (the float's bits made to sort
   // as integers) and the part in the low half; the boxes are then laid out
   // in that order, side by side, for the scan.
-  sweep.clear();
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].body >= 0)
-      sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
-  std::sort(sweep.begin(), sweep.end());
+  // While the parts are those of the last step, its order is kept and
+  // mended, as bodies move little in a step.
+  if (parts_kept) {
+    for (std::uint64_t& key : sweep) {
+      const auto i = static_cast<std::uint32_t>(key);
+      key = std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i;
+    }
+    for (std::size_t k = 1; k < sweep.size(); ++k) {
+      const std::uint64_t moving = sweep[k];
+      std::size_t at = k;
+      for (; at > 0 && sweep[at - 1] > moving; --at) sweep[at] = sweep[at - 1];
+      sweep[at] = moving;
+    }
+  } else {
+    sweep.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      if (parts[i].body >= 0)
+        sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
+    std::sort(sweep.begin(), sweep.end());
+  }
   const std::size_t n = sweep.size();
   sweep_boxes.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
@@ -365,6 +426,7 @@ void PhysicsWorld::Impl::find_contacts() {
       const Part& b = parts[b_index];
       if (a.body == b.body) continue;  // one body does not touch itself
       if (moved && !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
+      if (surely_apart(a.shape, b.shape, kSkin)) continue;
       Vec3 normal;
       float depth;
       penetration(a.shape, b.shape, normal, depth);
@@ -390,12 +452,13 @@ void PhysicsWorld::Impl::find_contacts() {
   pushed_touches.clear();
   sort_contacts();
   // A body separated from another may now lean into a wall.
-  for (std::size_t i = 0; i < bodies.size(); ++i)
+  for (const std::uint32_t i : active_bodies)
     if (body_pushed[i]) push_out_of_fixed(static_cast<std::int32_t>(i));
 }
 
 void PhysicsWorld::Impl::place_bodies() {
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
+  // Only an active body moves in a step.
+  for (const std::uint32_t i : active_bodies) {
     const Vec3 travel = body_travel[i];
     if (travel.x == 0 && travel.y == 0 && travel.z == 0) continue;
     Object& o = bodies[i]->object();
@@ -413,24 +476,28 @@ void PhysicsWorld::Impl::keep_room_for_contacts() {
 
 void PhysicsWorld::Impl::sort_contacts() {
   // Parts are in registration order, so the key orders pairs by their
-  // first part, then by their second. A counting sort by the first part
-  // leaves short runs, each nearly in order already (contacts come out
-  // part by part), which an insertion sort finishes; both keep the order
-  // of equal pairs.
-  group_by_key(
-      current, parts.size(), [](const Contact& c) { return std::int64_t{c.part_a}; },
-      [](const Contact& c, std::size_t) { return c; }, contact_starts, contact_fill, sorted);
-  for (std::size_t i = 1; i < sorted.size(); ++i) {
-    if (sorted[i - 1].key <= sorted[i].key) continue;
-    Contact moving = sorted[i];
-    std::size_t k = i;
-    for (; k > 0 && sorted[k - 1].key > moving.key; --k) sorted[k] = sorted[k - 1];
-    sorted[k] = moving;
+  // first part, then by their second. A few contacts are put in order by an
+  // insertion sort alone; more are first laid out by their first part with
+  // a counting sort, which leaves short runs, each nearly in order already
+  // (contacts come out part by part), for the insertion sort to finish.
+  // Both keep the order of equal pairs.
+  constexpr std::size_t kFewContacts = 32;
+  if (current.size() > kFewContacts) {
+    group_by_key(
+        current, parts.size(), [](const Contact& c) { return std::int64_t{c.part_a}; },
+        [](const Contact& c, std::size_t) { return c; }, contact_starts, contact_fill, sorted);
+    current.swap(sorted);
   }
-  sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                           [](const Contact& x, const Contact& y) { return x.key == y.key; }),
-               sorted.end());
-  current.swap(sorted);
+  for (std::size_t i = 1; i < current.size(); ++i) {
+    if (current[i - 1].key <= current[i].key) continue;
+    Contact moving = current[i];
+    std::size_t k = i;
+    for (; k > 0 && current[k - 1].key > moving.key; --k) current[k] = current[k - 1];
+    current[k] = moving;
+  }
+  current.erase(std::unique(current.begin(), current.end(),
+                            [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+                current.end());
 }
 
 }  // namespace vx

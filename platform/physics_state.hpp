@@ -48,14 +48,18 @@ void group_by_key(const std::vector<Item>& items, std::size_t keys, KeyOf key_of
 struct PhysicsWorld::Impl {
   explicit Impl(World& owner) : world(owner) {}
   World& world;
-  // A collider taking part in this step.
+  // A collider taking part in this step. Parts are kept from step to step
+  // and written again in place, so that a piece of scenery that stood still
+  // is not copied again.
   struct Part {
-    Collider* collider;
-    std::uint32_t slot;
-    std::int32_t body;  // index in bodies, or -1 for static scenery
-    std::uint32_t serial;
-    std::uint32_t stamp;
-    bool trigger;
+    std::uint32_t slot = 0;
+    std::int32_t body = -1;  // index in bodies, or -1 for static scenery
+    std::uint32_t serial = 0;
+    std::uint32_t stamp = 0;
+    bool trigger = false;
+    // The version of the kept shape this one was copied from, or zero: a
+    // body's part is moved within a step and copied again in the next.
+    std::uint64_t shape_version = 0;
     physics::WorldShape shape;
   };
   struct Contact {
@@ -68,14 +72,14 @@ struct PhysicsWorld::Impl {
     std::uint32_t part_a, part_b;
   };
   // A collider's world shape as last worked out, and what it was made from:
-  // the collider's values and either the transform stamp of its object or,
-  // for an object without a parent, that object's local values themselves
-  // (compared directly, which costs less than the stamp), with the form
+  // the collider's values and its object's local values (compared directly,
+  // which costs less than the object's transform stamp), with either the
+  // parent's transform stamp, or, for an object without a parent, the form
   // and the turned centre offset, so that a move alone only places the
   // shape again.
   struct CachedShape {
-    std::uint64_t transform_stamp = 0;  // none yet
     bool from_root_pose = false;
+    std::uint64_t parent_stamp = 0;  // none yet: no stamp is zero
     Collider::Shape kind{};
     Vec3 center{};
     float radius = 0, height = 0;
@@ -86,6 +90,8 @@ struct PhysicsWorld::Impl {
     physics::ShapeForm form{};
     Vec3 offset{};  // the centre from the object's position
     physics::WorldShape shape{};
+    // Moves on with every change of the shape, unique among all kept shapes.
+    std::uint64_t version = 0;  // none yet
 
     bool made_from(const Collider& c) const {
       return kind == c.shape && physics::same_bits(center, c.center) &&
@@ -105,12 +111,18 @@ struct PhysicsWorld::Impl {
   // indices held while events are delivered stay valid.
   std::vector<Collider*> colliders;
   std::vector<CachedShape> shapes;  // beside colliders
+  std::uint64_t shape_versions = 0;
   std::vector<Body*> bodies;
   bool holes = false;
   std::uint32_t next_serial = 1;
 
   std::vector<Part> parts;
+  // Whether every part is of the same collider slot and body as in the last
+  // step.
+  bool parts_kept = false;
   std::vector<std::uint8_t> body_active;
+  // The bodies active in this step, in order: pooled ones put away are many.
+  std::vector<std::uint32_t> active_bodies;
   std::vector<std::uint8_t> body_pushed;
   std::vector<Vec3> body_move;
   // How far each body has moved in this step: its parts' shapes follow at
@@ -126,6 +138,9 @@ struct PhysicsWorld::Impl {
   // slot until a piece of it moves, comes or goes; and the kinematic bodies.
   // Queried together, in the order of the parts.
   physics::Grid scenery_grid;
+  // Whether the scenery's parts may differ from the last step's: one came,
+  // went or changed its shape since.
+  bool scenery_touched = true;
   // Moves on whenever the scenery grid is built again.
   std::uint64_t scenery_version = 1;
   // The scenery the grid gave for a part's reach, by the part's collider

@@ -100,6 +100,35 @@ TEST(PhysicsShapesTest, UprightCapsuleInTurnedBoxIsDeepAsTheGeneralSearchFindsTo
   }
 }
 
+// A capsule standing beside a wall within its height, a trooper leaning on
+// it, is as deep at every point of its segment: worked out without the
+// search, it must still not differ by a bit, up to where the ends reach
+// the top and bottom of the box or just beyond.
+TEST(PhysicsShapesTest, UprightCapsuleBesideABoxWithinItsHeightIsDeepAsTheSearchFinds) {
+  Random random(5);
+  for (int i = 0; i < 4000; ++i) {
+    const Vec3 centre{random.range(-20.0f, 20.0f), random.range(-1.0f, 3.0f),
+                      random.range(-20.0f, 20.0f)};
+    const float yaw = random.range(-3.2f, 3.2f);
+    const Vec3 half{random.range(0.05f, 4.0f), random.range(0.5f, 3.0f), random.range(0.05f, 4.0f)};
+    const WorldShape box = upright_box(centre, yaw, half);
+    // Just outside one face or corner across the ground, the ends within
+    // the box's height or a hair beyond it.
+    const float r = random.range(0.05f, 1.0f);
+    const float out = random.range(-0.2f, 1.2f) * r;
+    const float side = random.range(-1.2f, 1.2f);
+    Vec3 local =
+        i % 2 == 0 ? Vec3{half.x + out, 0, side * half.z} : Vec3{side * half.x, 0, -(half.z + out)};
+    const Vec3 across = box.axis[0] * local.x + box.axis[2] * local.z;
+    const float slack = i % 3 == 0 ? 0.0f : random.range(-0.01f, 0.3f);
+    const float bottom = centre.y - half.y + slack;
+    const float top = centre.y + half.y - (i % 5 == 0 ? 0.0f : random.range(-0.01f, 0.3f));
+    if (top <= bottom) continue;
+    expect_as_reference(
+        capsule({centre.x + across.x, bottom, centre.z + across.z}, top - bottom, r), box);
+  }
+}
+
 TEST(PhysicsShapesTest, UprightPairsAtTheEdgesAreDeepAsTheGeneralSearchFinds) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -130,6 +159,75 @@ TEST(PhysicsShapesTest, UprightPairsAtTheEdgesAreDeepAsTheGeneralSearchFinds) {
     SCOPED_TRACE(c.what);
     expect_as_reference(c.round, c.box);
   }
+}
+
+// The contact search skips the pairs surely_apart() names, so it may name
+// only pairs whose depth is below the gap, to the bit; and it should name
+// most pairs that stand clearly apart, or it saves nothing.
+TEST(PhysicsShapesTest, SurelyApartNamesOnlyPairsPenetrationFindsApart) {
+  Random random(11);
+  int named = 0, clearly_apart = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const float r = random.range(0.05f, 1.0f);
+    const Vec3 at{random.range(-30.0f, 30.0f), random.range(-1.0f, 3.0f),
+                  random.range(-30.0f, 30.0f)};
+    const WorldShape round = capsule(at, i % 3 == 0 ? 0 : random.range(0.01f, 3.0f), r);
+    const Vec3 off{random.range(-4.0f, 4.0f), random.range(-3.0f, 3.0f), random.range(-4.0f, 4.0f)};
+    const WorldShape other =
+        i % 2 == 0 ? capsule(at + off, i % 5 == 0 ? 0 : random.range(0.01f, 3.0f),
+                             random.range(0.05f, 1.0f))
+                   : upright_box(at + off, random.range(-3.2f, 3.2f),
+                                 {random.range(0.05f, 3.0f), random.range(0.05f, 3.0f),
+                                  random.range(0.05f, 3.0f)});
+    const float gap = i % 4 == 0 ? 0.0f : 0.01f;
+    Vec3 normal;
+    float depth, swapped_depth;
+    penetration(round, other, normal, depth);
+    penetration(other, round, normal, swapped_depth);
+    const bool apart = surely_apart(round, other, gap);
+    EXPECT_EQ(apart, surely_apart(other, round, gap));
+    if (apart) {
+      ++named;
+      EXPECT_LT(depth, -gap) << i;
+      EXPECT_LT(swapped_depth, -gap) << i;
+    }
+    if (depth < -gap - 0.05f) ++clearly_apart;
+  }
+  EXPECT_GT(named, clearly_apart * 3 / 4);
+}
+
+TEST(PhysicsShapesTest, SurelyApartLeavesPairsItCannotTellToPenetration) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  WorldShape leaning = capsule({5, 0, 0}, 2, 0.5f);
+  leaning.b.x += 0.5f;
+  const struct {
+    const char* what;
+    WorldShape a, b;
+  } cases[] = {
+      {"a leaning capsule", leaning, capsule({0, 0, 0}, 2, 0.5f)},
+      {"two boxes", upright_box({5, 0, 0}, 0, {1, 1, 1}), upright_box({0, 0, 0}, 0, {1, 1, 1})},
+      {"a box not upright", capsule({5, 0, 0}, 2, 0.5f),
+       [] {
+         WorldShape tilted = upright_box({0, 0, 0}, 0, {1, 1, 1});
+         tilted.axis[0] = {0.8f, 0.6f, 0};
+         return tilted;
+       }()},
+      {"a height not a number", capsule({5, nan, 0}, 2, 0.5f), capsule({0, 0, 0}, 2, 0.5f)},
+      {"a height with no end", capsule({5, 0, 0}, inf, 0.5f), capsule({0, 0, 0}, 2, 0.5f)},
+      {"a box at a height with no end", capsule({5, 0, 0}, 2, 0.5f),
+       upright_box({0, -inf, 0}, 0, {1, 1, 1})},
+      {"a radius not a number", capsule({5, 0, 0}, 2, nan), capsule({0, 0, 0}, 2, 0.5f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(surely_apart(c.a, c.b, 0.01f));
+    EXPECT_FALSE(surely_apart(c.b, c.a, 0.01f));
+  }
+  // Standing as far apart, upright, it names them.
+  EXPECT_TRUE(surely_apart(capsule({5, 0, 0}, 2, 0.5f), capsule({0, 0, 0}, 2, 0.5f), 0.01f));
+  EXPECT_TRUE(
+      surely_apart(capsule({5, 0, 0}, 2, 0.5f), upright_box({0, 0, 0}, 0, {1, 1, 1}), 0.01f));
 }
 
 }  // namespace

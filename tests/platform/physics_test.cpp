@@ -227,6 +227,55 @@ TEST_F(PhysicsTest, ShotStartingInsideAnObstacleAndSlidingOffStillHitsIt) {
   EXPECT_EQ(on_shot.collisions.size(), 1u);  // once per contact
 }
 
+TEST_F(PhysicsTest, ContactsThatLastReportOnceWhateverOrderTheyAreFoundIn) {
+  // Walls registered before and after the bodies, touched within the skin:
+  // the ball in the middle finds its pair with the later wall before the
+  // other ball finds its pair with the first, and a contact still lasting
+  // must be known as such in every step.
+  wall("First", {0, 0, 0}, {0.2f, 2, 10});
+  Object& middle = ball("Middle", {0.355f, 0, 0}, 0.25f, true);
+  Object& other = ball("Other", {0.355f, 0, 3}, 0.25f, true);
+  wall("Later", {0.709f, 0, 0}, {0.2f, 2, 1});
+  Recorder& on_middle = rec(middle);
+  Recorder& on_other = rec(other);
+  run(5);
+  EXPECT_EQ(on_middle.collisions, (std::vector<std::string>{"First", "Later"}));
+  EXPECT_EQ(on_other.collisions, std::vector<std::string>{"First"});
+  EXPECT_EQ(world.physics().contact_count(), 3u);
+}
+
+TEST_F(PhysicsTest, BodiesThatChangePlacesAlongXStillFindEachOther) {
+  // The search for pairs keeps the order along x of the last step while
+  // the parts stay the same: one body jumping far past the others and
+  // another onto the first must still meet it.
+  Object& first = ball("First", {0, 0, 0}, 0.5f, true);
+  Object& jumper = ball("Jumper", {5, 0, 0}, 0.5f, true);
+  Object& comer = ball("Comer", {10, 0, 0}, 0.5f, true);
+  for (Object* o : {&first, &jumper, &comer}) o->get<Body>()->kinematic = true;
+  Recorder& on_first = rec(first);
+  run();
+  EXPECT_TRUE(on_first.collisions.empty());
+  jumper.local_position = {30, 0, 0};
+  comer.local_position = {0.9f, 0, 0};
+  run();
+  EXPECT_EQ(on_first.collisions, std::vector<std::string>{"Comer"});
+}
+
+TEST_F(PhysicsTest, APlaceAskedOfABodyPutAwayIsForgotten) {
+  // A pooled shot put away and sent somewhere does not go there on coming
+  // back; one asked while active goes in the next step.
+  Object& shot = ball("Shot", {0, 0, 0}, 0.1f, true);
+  shot.set_active(false);
+  shot.get<Body>()->move_position({3, 0, 0});
+  run();
+  shot.set_active(true);
+  run();
+  EXPECT_FLOAT_EQ(shot.position().x, 0);
+  shot.get<Body>()->move_position({2, 0, 0});
+  run();
+  EXPECT_FLOAT_EQ(shot.position().x, 2);
+}
+
 TEST_F(PhysicsTest, OverlappingBodiesSeparateByMass) {
   Object& trooper = capsule("Trooper", {0, 0, 0}, 0.4f, 2, true);
   Object& bullet = ball("Bullet", {0.45f, 0, 0}, 0.1f, true);
@@ -345,6 +394,34 @@ TEST_F(PhysicsTest, SceneryChangedBetweenStepsCountsWhereItNowStands) {
   EXPECT_GT(trooper.position().x, 6.0f);
 }
 
+TEST_F(PhysicsTest, CollidersSwitchedOverInOneStepTakePartAsTheyNowAre) {
+  // The parts of a step are kept for the next: one wall switched off and
+  // another on, and a body's collider becoming scenery, leave as many parts
+  // as before, each of another collider or body.
+  Object& near_wall = wall("Near", {0, 0, 0}, {1, 2, 1});
+  Object& far_wall = wall("Far", {10, 0, 0}, {1, 2, 1});
+  far_wall.set_active(false);
+  Object& stone = ball("Stone", {10.3f, 0, 0}, 0.3f, true);
+  Object& cart = world.create("Cart");
+  cart.local_position = {20, 0, 0};
+  cart.add<Body>();
+  Object& post = world.create("Post", &cart);
+  post.add<Collider>().radius = 0.5f;
+  Object& leaner = ball("Leaner", {20.6f, 0, 0}, 0.3f, true);
+  leaner.get<Body>()->mass = 1e6f;  // the cart gives way, being the lighter
+  run();
+  EXPECT_FLOAT_EQ(stone.position().x, 10.3f);
+  EXPECT_NEAR(cart.position().x, 19.8f, 1e-3);
+  near_wall.set_active(false);
+  far_wall.set_active(true);
+  post.set_parent(nullptr, true);  // scenery now: the leaner goes out of it in full
+  leaner.local_position = {20.4f, 0, 0};
+  run();
+  EXPECT_GE(stone.position().x, 10.8f - 1e-3f);
+  EXPECT_NEAR(post.position().x, 19.8f, 1e-3);
+  EXPECT_GE(leaner.position().x, post.position().x + 0.8f - 1e-3f);
+}
+
 TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndCollider) {
   // Each collider's world shape is kept until its object or the collider
   // changes; a shape that moves without turning or growing is only placed
@@ -353,6 +430,8 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
   Object& bead = ball("Bead", {0, 0.5f, 3}, 0.5f, false);
   Object& holder = world.create("Holder");
   holder.local_position = {5, 0, 0};
+  Object& other_holder = world.create("OtherHolder");
+  other_holder.local_position = {10, 0, 0};
   auto entry_x = [&](float z) {
     LinecastHit hit;
     return world.physics().linecast({-20, 0.5f, z}, {20, 0.5f, z}, hit) ? hit.point.x : 99.0f;
@@ -405,7 +484,14 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
          block.local_position = {4, 0.5f, 0};
        },
        -4, 0},
-      {"free again", [&] { block.set_parent(nullptr); }, 1, 0},
+      {"scaled under the parent",
+       [&] {
+         block.local_scale = {1, 1, 1.5f};
+       },
+       -2.5f, 0},
+      {"turned under the parent", [&] { block.local_rotation = Quat{}; }, -3, 0},
+      {"handed to another parent", [&] { block.set_parent(&other_holder); }, 12, 0},
+      {"free again", [&] { block.set_parent(nullptr); }, 2, 0},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
