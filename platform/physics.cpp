@@ -82,6 +82,15 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->current.reserve(256);
   impl_->begun.reserve(64);
   impl_->candidates.reserve(256);
+  // The step's own lists, by the same numbers, so that a battle whose crowd
+  // reaches its peak late does not allocate then.
+  impl_->part_of_slot.reserve(256);
+  impl_->body_first.reserve(129);
+  impl_->body_fill.reserve(129);
+  impl_->body_parts.reserve(256);
+  impl_->contact_starts.reserve(257);
+  impl_->contact_fill.reserve(257);
+  impl_->body_pairs.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() { delete impl_; }
