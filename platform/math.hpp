@@ -64,6 +64,15 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 }
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+// How far a box with these axes and half extents reaches from its centre
+// along each world axis: half the size of the box that bounds it.
+inline Vec3 box_reach(const Vec3 (&axes)[3], Vec3 half) {
+  const float h[3] = {half.x, half.y, half.z};
+  Vec3 reach{};
+  for (int i = 0; i < 3; ++i)
+    reach += Vec3{std::fabs(axes[i].x), std::fabs(axes[i].y), std::fabs(axes[i].z)} * h[i];
+  return reach;
+}
 
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;

@@ -223,11 +223,7 @@ ShapeForm shape_form(const Collider& collider, Quat rotation, Vec3 scale) {
       f.axis[2] = rotation * Vec3{0, 0, 1};
       Vec3 size = abs3(collider.size);
       f.e = {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f};
-      for (int i = 0; i < 3; ++i) {
-        Vec3 ax = abs3(f.axis[i]);
-        float ext = i == 0 ? f.e.x : (i == 1 ? f.e.y : f.e.z);
-        f.reach += ax * ext;
-      }
+      f.reach = box_reach(f.axis, f.e);
       break;
     }
   }

@@ -1,7 +1,6 @@
 #include "platform/render.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/object.hpp"
@@ -65,12 +64,9 @@ const MeshRenderer::WorldBox& MeshRenderer::world_box() const {
     const Quat rotation = o.rotation();
     box_.inverse = rotation.inverse();
     box_.centre = o.transform_point(offset);
-    const Vec3 axes[3] = {rotation * Vec3{box_.half.x, 0, 0}, rotation * Vec3{0, box_.half.y, 0},
-                          rotation * Vec3{0, 0, box_.half.z}};
-    Vec3 reach{};
-    for (const Vec3& axis : axes)
-      reach = {reach.x + std::fabs(axis.x), reach.y + std::fabs(axis.y),
-               reach.z + std::fabs(axis.z)};
+    const Vec3 axes[3] = {rotation * Vec3{1, 0, 0}, rotation * Vec3{0, 1, 0},
+                          rotation * Vec3{0, 0, 1}};
+    const Vec3 reach = box_reach(axes, box_.half);
     // Widened past any rounding of the exact test, which decides every
     // segment that comes this close.
     auto widen = [](float v) { return v * 1.001f + 1e-3f; };
