@@ -392,15 +392,14 @@ namespace {
 // in order; a behaviour whose class turned out to have no such hook leaves
 // the list. Behaviours registered by a hook join the end and wait for the
 // next pass.
-template <typename HasHook, typename Hook>
-void run_hook(std::vector<Behaviour*>& list, HasHook has_hook, Hook hook) {
+void run_hook(std::vector<Behaviour*>& list, bool Behaviour::*has_hook, void (Behaviour::*hook)()) {
   const std::size_t count = list.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     Behaviour* b = list[i];
-    if (!has_hook(*b)) continue;
+    if (!(b->*has_hook)) continue;
     list[kept++] = b;
-    if (b->started() && !b->object().destroy_pending() && b->active_and_enabled()) hook(*b);
+    if (b->started() && !b->object().destroy_pending() && b->active_and_enabled()) (b->*hook)();
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
              list.begin() + static_cast<std::ptrdiff_t>(count));
@@ -416,9 +415,7 @@ void World::run_fixed_steps() {
     fixed_accumulator_ -= fixed;
     time_.in_fixed_step = true;
     time_.delta = time_.fixed_delta;
-    run_hook(
-        fixed_updating_, [](const Behaviour& b) { return b.has_fixed_update_; },
-        [](Behaviour& b) { b.fixed_update(); });
+    run_hook(fixed_updating_, &Behaviour::has_fixed_update_, &Behaviour::fixed_update);
     physics_->step(time_.fixed_delta);
     time_.in_fixed_step = false;
     time_.delta = frame_delta;
@@ -426,11 +423,7 @@ void World::run_fixed_steps() {
   }
 }
 
-void World::run_updates() {
-  run_hook(
-      updating_, [](const Behaviour& b) { return b.has_update_; },
-      [](Behaviour& b) { b.update(); });
-}
+void World::run_updates() { run_hook(updating_, &Behaviour::has_update_, &Behaviour::update); }
 
 // --- Scheduling --------------------------------------------------------------
 
