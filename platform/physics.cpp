@@ -81,7 +81,6 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->previous.reserve(256);
   impl_->current.reserve(256);
   impl_->begun.reserve(64);
-  impl_->candidates.reserve(256);
   // The step's own lists, by the same numbers, so that a battle whose crowd
   // reaches its peak late does not allocate then.
   impl_->part_of_slot.reserve(256);

@@ -276,6 +276,7 @@ const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& p
     finds.cells = cells;
     finds.slots.clear();
     scenery_grid.query(reach, [&](std::uint32_t slot) { finds.slots.push_back(slot); });
+    std::sort(finds.slots.begin(), finds.slots.end());
   }
   return finds.slots;
 }
@@ -401,31 +402,34 @@ void PhysicsWorld::Impl::find_contacts() {
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
-    // The part's partners, in order (the order of the finds does not
-    // matter here): the scenery found in the grid about it and the bodies'
-    // parts after it whose bounds met its own. Scenery whose bounds do not
-    // meet the part's can be left out only while nothing has moved since.
-    auto find_candidates = [&](bool only_meeting) {
-      candidates.clear();
-      const Aabb& own = parts[i].shape.bounds;
-      for (const std::uint32_t slot : scenery_near(parts[i], reach)) {
-        const std::uint32_t j = part_of_slot[slot];
-        if (!only_meeting || overlaps(own, parts[j].shape.bounds, kSkin)) candidates.push_back(j);
-      }
-      candidates.insert(candidates.end(), partners.begin() + partner_first[i],
-                        partners.begin() + partner_first[i + 1]);
-      std::sort(candidates.begin(), candidates.end());
-    };
-    find_candidates(!separated);
+    // The part's partners in order of their parts: the scenery found in the
+    // grid about it (in order of slot, which is the order of the parts) and
+    // the bodies' parts after it whose bounds met its own, merged. Scenery
+    // is kept only where its bounds meet the part's as they are now; the
+    // bodies' parts only while nothing has moved since their bounds met.
+    const std::vector<std::uint32_t>& scenery = scenery_near(parts[i], reach);
+    std::uint32_t* next_partner = partners.data() + partner_first[i];
+    std::uint32_t* const partners_end = partners.data() + partner_first[i + 1];
+    std::sort(next_partner, partners_end);
+    std::size_t next_scenery = 0;
     bool moved = separated;
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-      const std::uint32_t j = candidates[k];
+    for (;;) {
+      const std::uint32_t scenery_j =
+          next_scenery < scenery.size() ? part_of_slot[scenery[next_scenery]] : kNoPart;
+      const std::uint32_t partner_j = next_partner != partners_end ? *next_partner : kNoPart;
+      if (scenery_j == kNoPart && partner_j == kNoPart) break;
+      const bool from_scenery = scenery_j < partner_j;
+      const std::uint32_t j = from_scenery ? scenery_j : partner_j;
+      if (from_scenery) {
+        ++next_scenery;
+      } else {
+        ++next_partner;
+      }
       const auto a_index = static_cast<std::uint32_t>(std::min<std::size_t>(i, j));
       const auto b_index = static_cast<std::uint32_t>(std::max<std::size_t>(i, j));
       const Part& a = parts[a_index];
       const Part& b = parts[b_index];
-      if (a.body == b.body) continue;  // one body does not touch itself
-      if (moved && !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
+      if ((from_scenery || moved) && !overlaps(a.shape.bounds, b.shape.bounds, kSkin)) continue;
       if (surely_apart(a.shape, b.shape, kSkin)) continue;
       Vec3 normal;
       float depth;
@@ -436,15 +440,9 @@ void PhysicsWorld::Impl::find_contacts() {
                          a.slot, b.slot, normal, trigger, a_index, b_index});
       if (!trigger && !fixed(a) && !fixed(b) && depth > kSlop) {
         separate(a, b, normal, depth);
+        // Bounds that did not meet may meet now.
         separated = true;
-        if (!moved) {
-          // Bounds that did not meet may meet now: go on through all the
-          // partners found, from the one after this.
-          moved = true;
-          find_candidates(false);
-          k = static_cast<std::size_t>(std::lower_bound(candidates.begin(), candidates.end(), j) -
-                                       candidates.begin());
-        }
+        moved = true;
       }
     }
   }

@@ -148,7 +148,7 @@ struct PhysicsWorld::Impl {
   struct SceneryFinds {
     std::uint64_t version = 0;  // none yet
     physics::Grid::Cells cells;
-    std::vector<std::uint32_t> slots;  // in the order the grid gave them
+    std::vector<std::uint32_t> slots;  // in order of slot
   };
   std::vector<SceneryFinds> scenery_finds;
   // Room in every slot for all the scenery, so that keeping finds never
@@ -178,7 +178,6 @@ struct PhysicsWorld::Impl {
   };
   std::vector<BodyPair> body_pairs;
   std::vector<std::uint32_t> partner_first, partner_fill, partners;
-  std::vector<std::uint32_t> candidates;
   std::vector<Contact> previous, current, sorted;
   std::vector<std::uint32_t> contact_starts, contact_fill;
   std::vector<Contact> begun;
@@ -191,7 +190,7 @@ struct PhysicsWorld::Impl {
   // Builds the scenery grid again when the scenery changed.
   void update_scenery_grid();
   // The scenery slots whose cells meet the reach of the part, as
-  // scenery_grid.query would give them.
+  // scenery_grid.query would give them, in order of slot.
   const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach);
   template <class F>
   void query_fixed(const physics::Aabb& bounds, F&& f) {
