@@ -191,9 +191,14 @@ void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
   body_travel[b] += offset;
   for (std::uint32_t k = body_first[b]; k < body_first[b + 1]; ++k) {
     WorldShape& w = parts[body_parts[k]].shape;
-    w.a += offset;
-    w.b += offset;
-    w.c += offset;
+    // A box is read by its centre alone and a round shape by its segment
+    // alone, so only those follow.
+    if (w.is_box) {
+      w.c += offset;
+    } else {
+      w.a += offset;
+      w.b += offset;
+    }
     w.bounds.min += offset;
     w.bounds.max += offset;
   }

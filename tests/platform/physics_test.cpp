@@ -197,6 +197,35 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsWallTest,
                            return std::string(param_info.param.name);
                          });
 
+TEST_F(PhysicsTest, EveryShapeOfAFastBodyStopsAtAThinWall) {
+  // Fast enough to cross the wall in one step: each sub-step moves the
+  // shape the wall is tested against, whatever its kind.
+  const Collider::Shape kinds[] = {Collider::Shape::sphere, Collider::Shape::capsule,
+                                   Collider::Shape::box};
+  float z = 0;
+  for (const Collider::Shape kind : kinds) {
+    Object& mover = world.create("Mover");
+    mover.local_position = {0, 0, z};
+    Body& body = mover.add<Body>();
+    auto& c = mover.add<Collider>();
+    c.shape = kind;
+    c.radius = 0.3f;
+    c.height = 1.0f;
+    c.size = {0.6f, 1, 0.6f};
+    body.velocity = {60, 0, 0};
+    z += 10;
+  }
+  Object& barrier = wall("Wall", {3, 0, 10}, {0.2f, 3, 40});
+  run(30);
+  // Every shape is 0.3 across from its centre to its side facing the wall.
+  for (Object* o : world.objects()) {
+    if (o->get<Body>() == nullptr) continue;
+    EXPECT_LE(o->position().x, barrier.position().x - 0.1f - 0.3f + 2e-3f)
+        << static_cast<int>(o->get<Collider>()->shape);
+    EXPECT_GT(o->position().x, 2) << static_cast<int>(o->get<Collider>()->shape);
+  }
+}
+
 TEST_F(PhysicsTest, KinematicBodiesPassWallsAndPushOthers) {
   wall("Wall", {1, 0, 0}, {0.2f, 2, 4});
   Object& ghost = ball("Ghost", {0, 0, 0}, 0.3f, true);
