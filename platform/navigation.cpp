@@ -233,6 +233,19 @@ struct Navigation::Impl {
   // Fills `moves` from `blocked`.
   void find_moves();
   int nearest_open(int c) const;
+  // nearest_open for the cell of a path's goal. The agents of a battle
+  // mostly plan toward one cell, the trooper's, and one on a blocked cell
+  // sends each of them through the same rings of cells; so the last answer
+  // is kept, until a bake, which changes which cells are open.
+  int known_goal_cell = -1;
+  int known_goal = -1;
+  int nearest_open_goal(int c) {
+    if (c != known_goal_cell) {
+      known_goal = nearest_open(c);
+      known_goal_cell = c;
+    }
+    return known_goal;
+  }
   bool search_cells(int start, int goal);
   // search_cells for an agent, or a search it remembers (none for no agent).
   bool search_for(NavAgent* agent, int start, int goal);
@@ -479,7 +492,7 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, Nav
     return true;
   }
   int start = nearest_open(own);
-  int goal = nearest_open(wanted);
+  int goal = nearest_open_goal(wanted);
   if (start < 0 || goal < 0) return false;
   bool reached = search_for(agent, start, goal);
   reaches = reached && goal == wanted && open_point(to);
@@ -820,6 +833,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   }
   m.find_moves();
   m.destination_known = false;
+  m.known_goal_cell = -1;
   m.baked = true;
   ++m.bake_generation;
 }
