@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/object.hpp"
@@ -62,6 +63,16 @@ int axis_cell(float offset, float cell, int count, float span) {
   if (!(at >= 0)) return -1;
   if (at >= span) return count;
   return static_cast<int>(at);
+}
+
+// Whether both are zeros, of either sign: a zero is the one float whose
+// bits are naught but the sign's. Tested on the bits, it costs less than two
+// float comparisons, each of which must also rule out a NaN.
+bool both_zero(float a, float b) {
+  std::uint32_t bits_a, bits_b;
+  std::memcpy(&bits_a, &a, sizeof a);
+  std::memcpy(&bits_b, &b, sizeof b);
+  return ((bits_a | bits_b) << 1) == 0;
 }
 
 bool carries_agent(const Object& o) {
@@ -732,7 +743,7 @@ void Navigation::Impl::move_crowd_aside() {
   for (std::size_t i = 0; i < n; ++i) {
     Member& member = members[i];
     const float shift_x = member.shift_x, shift_z = member.shift_z;
-    if (shift_x == 0 && shift_z == 0) continue;
+    if (both_zero(shift_x, shift_z)) continue;
     member.shift_x = 0;
     member.shift_z = 0;
     Object& o = *member.object;
