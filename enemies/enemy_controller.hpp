@@ -56,7 +56,10 @@ class EnemyController : public Behaviour {
 
  private:
   // The frame's rules for a trooper inside and outside the zone rectangle.
-  void hunt(float d, Vec3 trooper, Vec3 aim);
+  // Hunting is inline, into update alone: every Drovak on a trooper inside
+  // its zone runs it every frame, and a call would pass the two vectors
+  // through memory.
+  inline void hunt(float d, Vec3 trooper, Vec3 aim);
   void guard(float d, Vec3 aim);
   void halt();
   void start_volley();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/object.hpp"
@@ -62,6 +63,16 @@ int axis_cell(float offset, float cell, int count, float span) {
   if (!(at >= 0)) return -1;
   if (at >= span) return count;
   return static_cast<int>(at);
+}
+
+// Whether both are zeros, of either sign: a zero is the one float whose
+// bits are naught but the sign's. Tested on the bits, it costs less than two
+// float comparisons, each of which must also rule out a NaN.
+bool both_zero(float a, float b) {
+  std::uint32_t bits_a, bits_b;
+  std::memcpy(&bits_a, &a, sizeof a);
+  std::memcpy(&bits_b, &b, sizeof b);
+  return ((bits_a | bits_b) << 1) == 0;
 }
 
 bool carries_agent(const Object& o) {
@@ -139,8 +150,8 @@ struct Navigation::Impl {
   std::vector<const Collider*> scenery;
 
   // Keeping agents apart, kept between steps: the agents that take part,
-  // where each stands, their order along x, the pairs that overlap, and how
-  // far each agent is to be moved.
+  // their order along x and the pairs that overlap. A member holds all a
+  // pass reads and writes of its agent, so a pass walks one array.
   struct Member {
     NavAgent* agent;
     Object* object;
@@ -148,11 +159,15 @@ struct Navigation::Impl {
     // parts, so its spot is where it stands and is written straight to its
     // local position.
     bool top;
+    // Nothing in keeping apart stops or starts an agent.
+    bool stopped;
+    // Where it stands while the crowd parts.
+    float x = 0, y = 0, z = 0;
+    // How far the pass moves it, across the ground only: a crowd parts
+    // without changing heights. Moving it aside sets it back to zero.
+    float shift_x = 0, shift_z = 0;
   };
   std::vector<Member> crowd;
-  struct Spot {
-    float x, y, z, radius;
-  };
   // An agent in the order along x, with what the sweep reads of it kept
   // beside it, so the sweep walks one array.
   struct Swept {
@@ -164,14 +179,8 @@ struct Navigation::Impl {
     float apart;                  // the two radii
     float share;                  // how much of the overlap the first makes way by
   };
-  std::vector<Spot> spots;
   std::vector<Swept> by_x;
   std::vector<Pair> overlapping;
-  // Across the ground only: a crowd parts without changing heights.
-  struct Shift {
-    float x = 0, z = 0;
-  };
-  std::vector<Shift> parting;
 
   int count() const { return nx * nz; }
   // The index in `blocked` of a cell on the grid or next to it.
@@ -189,10 +198,23 @@ struct Navigation::Impl {
   }
   // A cell of axis_cell's, at most one off the grid: on the border then.
   bool open_near(int x, int z) const { return blocked[bordered(x, z)] == 0; }
-  bool open_point(Vec3 p) const {
-    return open_near(axis_cell(p.x - min.x, cell, nx, span_x),
-                     axis_cell(p.z - min.z, cell, nz, span_z));
+  // What telling an open point reads of the grid, copied out of it for a
+  // loop that stores into objects: the compiler would read the grid again
+  // after each of those stores.
+  struct CellLookup {
+    float min_x, min_z, cell, span_x, span_z;
+    int nx, nz, stride;
+    const std::uint8_t* blocked;
+    bool open(float x, float z) const {
+      const int cx = axis_cell(x - min_x, cell, nx, span_x);
+      const int cz = axis_cell(z - min_z, cell, nz, span_z);
+      return blocked[static_cast<std::size_t>((cz + 1) * stride + cx + 1)] == 0;
+    }
+  };
+  CellLookup lookup() const {
+    return {min.x, min.z, cell, span_x, span_z, nx, nz, stride, blocked.data()};
   }
+  bool open_point(Vec3 p) const { return lookup().open(p.x, p.z); }
   int cell_of(Vec3 p) const { return cell_z(p.z) * nx + cell_x(p.x); }
   // The cell of an agent's destination. The agents of a battle mostly walk
   // toward one point, the trooper, so the cell of the last destination
@@ -222,6 +244,19 @@ struct Navigation::Impl {
   // Fills `moves` from `blocked`.
   void find_moves();
   int nearest_open(int c) const;
+  // nearest_open for the cell of a path's goal. The agents of a battle
+  // mostly plan toward one cell, the trooper's, and one on a blocked cell
+  // sends each of them through the same rings of cells; so the last answer
+  // is kept, until a bake, which changes which cells are open.
+  int known_goal_cell = -1;
+  int known_goal = -1;
+  int nearest_open_goal(int c) {
+    if (c != known_goal_cell) {
+      known_goal = nearest_open(c);
+      known_goal_cell = c;
+    }
+    return known_goal;
+  }
   bool search_cells(int start, int goal);
   // search_cells for an agent, or a search it remembers (none for no agent).
   bool search_for(NavAgent* agent, int start, int goal);
@@ -242,30 +277,32 @@ struct Navigation::Impl {
   void keep_apart();
   // One pass over the overlapping pairs; whether any still overlapped.
   bool part_overlapping();
-  // Adds to `parting` the shifts that part one pair still overlapping,
+  // Adds to the members' shifts what parts one pair still overlapping,
   // whose first stands (dx, dz) from its second, `square` the square of
   // that distance. Inline: the sweep and every pass run it for each pair.
-  void part_pair(const Pair& pair, float dx, float dz, float square) {
+  static void part_pair(Member* members, const Pair& pair, float dx, float dz, float square) {
     const float d = std::sqrt(square);
-    Shift away;
+    float away_x, away_z;
     if (d < kSamePoint) {
       const float angle = kPartingTurn * static_cast<float>(pair.second);
-      away = {portable::sin(angle), portable::cos(angle)};
+      away_x = portable::sin(angle);
+      away_z = portable::cos(angle);
     } else {
-      away = {dx / d, dz / d};
+      away_x = dx / d;
+      away_z = dz / d;
     }
     const float share = pair.share;
     const float overlap = pair.apart - d;
-    const float overlap_x = away.x * overlap, overlap_z = away.z * overlap;
-    Shift& first_shift = parting[pair.first];
-    first_shift.x += overlap_x * share;
-    first_shift.z += overlap_z * share;
-    Shift& second_shift = parting[pair.second];
-    second_shift.x -= overlap_x * (1.0f - share);
-    second_shift.z -= overlap_z * (1.0f - share);
+    const float overlap_x = away_x * overlap, overlap_z = away_z * overlap;
+    Member& first = members[pair.first];
+    first.shift_x += overlap_x * share;
+    first.shift_z += overlap_z * share;
+    Member& second = members[pair.second];
+    second.shift_x -= overlap_x * (1.0f - share);
+    second.shift_z -= overlap_z * (1.0f - share);
   }
-  // Moves each agent of the crowd by its shift in `parting` and keeps its
-  // spot where it then stands.
+  // Moves each agent of the crowd by its shift, keeps its spot where it
+  // then stands, and sets the shift back to zero.
   void move_crowd_aside();
 };
 
@@ -466,7 +503,7 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, Nav
     return true;
   }
   int start = nearest_open(own);
-  int goal = nearest_open(wanted);
+  int goal = nearest_open_goal(wanted);
   if (start < 0 || goal < 0) return false;
   bool reached = search_for(agent, start, goal);
   reaches = reached && goal == wanted && open_point(to);
@@ -601,20 +638,26 @@ void Navigation::Impl::keep_apart() {
   // kept from step to step, so sorting it again is nearly free; ties keep
   // the order of the crowd, so the pairs are met in the same order on every
   // run.
-  spots.resize(n);
   if (by_x.size() != n) {
     by_x.resize(n);
     for (std::size_t i = 0; i < n; ++i) by_x[i].member = static_cast<std::uint32_t>(i);
   }
+  // Held here, not read back through the vectors: every store to a shift
+  // or a spot could, as far as the compiler knows, be one to them.
+  Member* const members = crowd.data();
+  Swept* const swept = by_x.data();
   // The spots are read in the last step's order along x: each agent's once,
   // for both copies.
   float widest = 0;
-  for (Swept& swept : by_x) {
-    const Member& member = crowd[swept.member];
+  for (std::size_t k = 0; k < n; ++k) {
+    Swept& entry = swept[k];
+    Member& member = members[entry.member];
     const Vec3 p = member.object->position();
     const float radius = member.agent->radius;
-    spots[swept.member] = {p.x, p.y, p.z, radius};
-    swept = {p.x, p.z, radius, swept.member};
+    member.x = p.x;
+    member.y = p.y;
+    member.z = p.z;
+    entry = {p.x, p.z, radius, entry.member};
     widest = std::max(widest, radius);
   }
   auto before = [](const Swept& a, const Swept& b) {
@@ -622,18 +665,17 @@ void Navigation::Impl::keep_apart() {
   };
   // Insertion sort: agents move little between steps, and it needs no room.
   for (std::size_t k = 1; k < n; ++k) {
-    const Swept moving = by_x[k];
+    const Swept moving = swept[k];
     std::size_t l = k;
-    for (; l > 0 && before(moving, by_x[l - 1]); --l) by_x[l] = by_x[l - 1];
-    by_x[l] = moving;
+    for (; l > 0 && before(moving, swept[l - 1]); --l) swept[l] = swept[l - 1];
+    swept[l] = moving;
   }
   overlapping.clear();
-  parting.assign(n, Shift{});
   for (std::size_t k = 0; k < n; ++k) {
-    const Swept& a = by_x[k];
+    const Swept a = swept[k];
     const float reach = a.radius + widest;
     for (std::size_t l = k + 1; l < n; ++l) {
-      const Swept& b = by_x[l];
+      const Swept& b = swept[l];
       if (b.x - a.x >= reach) break;
       const float dz = a.z - b.z;
       // As far apart across z as the reach, the two cannot overlap: most of
@@ -651,17 +693,18 @@ void Navigation::Impl::keep_apart() {
       const std::uint32_t second = std::max(a.member, b.member);
       // A walking agent makes way for a stopped one, which keeps its place:
       // a crowd behind does not shove the front row on.
-      const bool first_stopped = crowd[first].agent->is_stopped;
-      const bool second_stopped = crowd[second].agent->is_stopped;
+      const bool first_stopped = members[first].stopped;
+      const bool second_stopped = members[second].stopped;
       const float share = first_stopped == second_stopped ? 0.5f : (first_stopped ? 0.0f : 1.0f);
-      overlapping.push_back({first, second, apart, share});
+      const Pair pair{first, second, apart, share};
+      overlapping.push_back(pair);
       // The first pass parts the pair as it is found. From the first to the
       // second is the sweep's difference or the one taken the other way
       // round, the exact negation of it: the square is the same.
       if (first == a.member) {
-        part_pair(overlapping.back(), dx, dz, square);
+        part_pair(members, pair, dx, dz, square);
       } else {
-        part_pair(overlapping.back(), b.x - a.x, b.z - a.z, square);
+        part_pair(members, pair, b.x - a.x, b.z - a.z, square);
       }
     }
   }
@@ -675,43 +718,49 @@ void Navigation::Impl::keep_apart() {
 }
 
 bool Navigation::Impl::part_overlapping() {
-  parting.assign(crowd.size(), Shift{});
+  Member* const members = crowd.data();
   bool overlapped = false;
   for (const Pair& pair : overlapping) {
-    const Spot& first = spots[pair.first];
-    const Spot& second = spots[pair.second];
+    const Member& first = members[pair.first];
+    const Member& second = members[pair.second];
     const float dx = first.x - second.x, dz = first.z - second.z;
     const float square = dx * dx + dz * dz;
     if (!(square < pair.apart * pair.apart)) continue;
     overlapped = true;
-    part_pair(pair, dx, dz, square);
+    part_pair(members, pair, dx, dz, square);
   }
   move_crowd_aside();
   return overlapped;
 }
 
 void Navigation::Impl::move_crowd_aside() {
-  // Counted once: the stores into the objects below might, as far as the
-  // compiler knows, change the crowd's length.
+  // Held here: the stores into the objects below might, as far as the
+  // compiler knows, change the crowd or the grid.
+  Member* const members = crowd.data();
   const std::size_t n = crowd.size();
+  const bool check_cells = baked;
+  const CellLookup cells_of = lookup();
   for (std::size_t i = 0; i < n; ++i) {
-    const Shift offset = parting[i];
-    if (offset.x == 0 && offset.z == 0) continue;
-    const Member& member = crowd[i];
-    Spot& at = spots[i];
+    Member& member = members[i];
+    const float shift_x = member.shift_x, shift_z = member.shift_z;
+    if (both_zero(shift_x, shift_z)) continue;
+    member.shift_x = 0;
+    member.shift_z = 0;
     Object& o = *member.object;
     // One under a parent may have been carried along with it.
-    const Vec3 p = member.top ? Vec3{at.x, at.y, at.z} : o.position();
+    const Vec3 p = member.top ? Vec3{member.x, member.y, member.z} : o.position();
     // The height gets a zero added, as a full sum would: -0 comes out 0.
-    Vec3 to{p.x + offset.x, p.y + 0.0f, p.z + offset.z};
-    if (baked && !open_point(to)) {
-      const Vec3 along_x{p.x + offset.x, p.y, p.z}, along_z{p.x, p.y, p.z + offset.z};
-      if (open_point(along_x)) {
+    Vec3 to{p.x + shift_x, p.y + 0.0f, p.z + shift_z};
+    if (check_cells && !cells_of.open(to.x, to.z)) {
+      const Vec3 along_x{p.x + shift_x, p.y, p.z}, along_z{p.x, p.y, p.z + shift_z};
+      if (cells_of.open(along_x.x, along_x.z)) {
         to = along_x;
-      } else if (open_point(along_z)) {
+      } else if (cells_of.open(along_z.x, along_z.z)) {
         to = along_z;
       } else {
-        at = {p.x, p.y, p.z, at.radius};
+        member.x = p.x;
+        member.y = p.y;
+        member.z = p.z;
         continue;
       }
     }
@@ -719,13 +768,17 @@ void Navigation::Impl::move_crowd_aside() {
     member.agent->last_position_ = to;
     if (member.top) {
       o.local_position = to;
-      at = {to.x, to.y, to.z, at.radius};
+      member.x = to.x;
+      member.y = to.y;
+      member.z = to.z;
     } else {
       o.set_position(to);
       // Under a parent the position comes back through the parent's
       // transform, rounded.
       const Vec3 now = o.position();
-      at = {now.x, now.y, now.z, at.radius};
+      member.x = now.x;
+      member.y = now.y;
+      member.z = now.z;
     }
   }
 }
@@ -791,6 +844,7 @@ void Navigation::bake(Vec3 min, Vec3 max, float cell_size, float agent_radius) {
   }
   m.find_moves();
   m.destination_known = false;
+  m.known_goal_cell = -1;
   m.baked = true;
   ++m.bake_generation;
 }
@@ -820,7 +874,8 @@ void Navigation::step(float dt) {
       continue;
     }
     m.walk(*a, dt);
-    if (a->radius > 0) m.crowd.push_back({a, &a->object(), a->object().parent() == nullptr});
+    if (a->radius > 0)
+      m.crowd.push_back({a, &a->object(), a->object().parent() == nullptr, a->is_stopped});
   }
   m.keep_apart();
 }

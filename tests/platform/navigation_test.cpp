@@ -172,6 +172,25 @@ TEST_F(NavigationTest, BlockedStartOrDestinationUsesTheNearestOpenCell) {
   EXPECT_NEAR(distance(b.object().position(), {15, 0, 3}), 0, 1e-3);
 }
 
+// Paths toward one blocked cell lead to the same open cell beside it, until
+// a bake blocks that one too: then to the open cell nearest it on the grid
+// baked anew, here across the wall.
+TEST_F(NavigationTest, ABakeMovesTheOpenCellABlockedDestinationLeadsTo) {
+  Navigation& nav = world.navigation();
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(nav.find_path({5, 0, 5}, {9.6f, 0, 5}, corners));
+  ASSERT_FALSE(corners.empty());
+  EXPECT_NEAR(corners.back().x, 8.75f, 1e-3);
+  EXPECT_NEAR(corners.back().z, 5.25f, 1e-3);
+  wall({8.5f, 0, 5}, {2, 2, 2});  // a crate against the wall's left face
+  nav.bake({0, 0, 0}, {20, 0, 20}, 0.5f);
+  ASSERT_TRUE(nav.find_path({5, 0, 5}, {9.6f, 0, 5}, corners));
+  ASSERT_FALSE(corners.empty());
+  EXPECT_NEAR(corners.back().x, 11.25f, 1e-3);
+  EXPECT_NEAR(corners.back().z, 5.25f, 1e-3);
+  expect_open_path({5, 0, 5}, corners);
+}
+
 TEST_F(NavigationTest, UnreachableDestinationLeadsToTheNearestReachableCell) {
   // Close the gap at the wall's end: the right half cannot be reached.
   wall({10, 0, 17.5f}, {1, 2, 5});
