@@ -33,7 +33,13 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::start() {
-  if (!opener_.joinable()) opener_ = std::thread([this] { open(); });
+  if (opener_.joinable()) return;
+  opener_ = std::thread([this] {
+    open();
+    // SDL keeps an error text for each thread that calls it, and frees it
+    // by itself only for threads it started.
+    SDL_TLSCleanup();
+  });
 }
 
 void AudioDevice::settle() {
