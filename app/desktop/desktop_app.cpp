@@ -38,8 +38,8 @@ namespace vx::desktop {
 struct DesktopApp::Parts {
   Window window;
   client::GameView view;  // goes before the window, whose context it uses
-  AudioDevice audio;
-  AddressOpener opener;  // outlives the world that calls it
+  AudioDevice audio;      // after the window: its opening is over before the video quits
+  AddressOpener opener;   // outlives the world that calls it
   std::unique_ptr<World> world;
   std::unique_ptr<Store> store;
   std::unique_ptr<WatchedStore> watched_store;  // the store as the game sees it
@@ -291,7 +291,8 @@ bool DesktopApp::start(std::string& error) {
                    load_sprite_atlas(data_directory()), error))
     return false;
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  p.audio.open();
+  // The last of SDL's subsystems: the audio's opens beside the first frames.
+  p.audio.start();
 
   const std::uint64_t seed =
       options_.seed_given

@@ -129,15 +129,29 @@ TEST(DesktopProgram, AnotherProgramsDatabaseNamedByStoreIsRefusedAndLeftAsItWas)
 }
 
 TEST(DesktopProgram, WithoutSoundOneLineAndTheGameRuns) {
-  std::string dir = fresh_dir("no-sound");
-  std::string env = offscreen_env(dir);
-  env.replace(env.find("SDL_AUDIODRIVER=dummy"), 21, "SDL_AUDIODRIVER=nonexistent");
-  ProgramResult r = run_program(env, "--frames 30");
+  // No such back end; a back end whose device fails to open, whose SDL audio
+  // the program quits again while the game runs.
+  for (const char* sound : {"SDL_AUDIODRIVER=nonexistent",
+                            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/nonexistent-dir/sound.raw"}) {
+    SCOPED_TRACE(sound);
+    std::string dir = fresh_dir("no-sound");
+    std::string env = offscreen_env(dir);
+    env.replace(env.find("SDL_AUDIODRIVER=dummy"), 21, sound);
+    ProgramResult r = run_program(env, "--frames 30");
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::size_t first = r.output.find("audio:");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("audio:", first + 1), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("runs silent"), std::string::npos) << r.output;
+  }
+}
+
+TEST(DesktopProgram, WithADeviceItSaysWhichAndTheGameRuns) {
+  ProgramResult r = run_program(offscreen_env(fresh_dir("sound")), "--frames 30");
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  std::size_t first = r.output.find("audio:");
+  std::size_t first = r.output.find("audio: dummy at ");
   ASSERT_NE(first, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("audio:", first + 1), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("runs silent"), std::string::npos) << r.output;
 }
 
 }  // namespace
