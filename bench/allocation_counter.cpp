@@ -9,7 +9,10 @@
 // draw call) is counted apart from the program's own and the libraries it
 // started with. The caller is the code that called the allocation function,
 // so a driver's allocation made through a C library helper counts as the
-// program's: the split can only make the program's share larger. Kept
+// program's: the split can only make the program's share larger. The X
+// window system's client libraries are counted apart too, though the
+// program starts with them: the driver asks them for replies from the
+// display server (at every buffer swap), and they allocate for those. Kept
 // apart from the benchmarks so that no new-expression is compiled beside
 // them.
 #include "bench/allocation_counter.hpp"
@@ -41,6 +44,7 @@ namespace {
 
 std::atomic<long long> g_allocations{0};
 std::atomic<long long> g_driver_allocations{0};
+std::atomic<long long> g_window_system_allocations{0};
 std::atomic<long long> g_bytes{0};
 std::atomic<long long> g_frees{0};
 
@@ -48,18 +52,36 @@ std::atomic<long long> g_frees{0};
 // before main; anything outside was loaded later by dlopen.
 struct CodeRange {
   std::uintptr_t from = 0, to = 0;
+  bool window_system = false;  // an X client library
 };
 constexpr int kMaxRanges = 256;
 CodeRange g_startup_code[kMaxRanges];
 std::atomic<int> g_startup_ranges{0};
 
+// The X client libraries by their file names (libX11, libX11-xcb, libxcb and
+// its extensions), read without the C++ library: this runs before main.
+bool names_window_system(const char* path) {
+  if (path == nullptr) return false;
+  const char* file = path;
+  for (const char* c = path; *c != '\0'; ++c)
+    if (*c == '/') file = c + 1;
+  auto starts = [file](const char* prefix) {
+    const char* f = file;
+    for (; *prefix != '\0'; ++prefix, ++f)
+      if (*f != *prefix) return false;
+    return true;
+  };
+  return starts("libX11.") || starts("libX11-xcb.") || starts("libxcb");
+}
+
 int record_code(dl_phdr_info* info, std::size_t, void*) {
   int n = g_startup_ranges.load(std::memory_order_relaxed);
+  const bool window_system = names_window_system(info->dlpi_name);
   for (int i = 0; i < info->dlpi_phnum && n < kMaxRanges; ++i) {
     const ElfW(Phdr)& ph = info->dlpi_phdr[i];
     if (ph.p_type != PT_LOAD || (ph.p_flags & PF_X) == 0) continue;
     const std::uintptr_t from = info->dlpi_addr + ph.p_vaddr;
-    g_startup_code[n++] = {from, from + ph.p_memsz};
+    g_startup_code[n++] = {from, from + ph.p_memsz, window_system};
   }
   g_startup_ranges.store(n, std::memory_order_release);
   return 0;
@@ -69,19 +91,31 @@ int record_code(dl_phdr_info* info, std::size_t, void*) {
 // loaded: no driver yet.
 [[gnu::constructor]] void record_startup_code() { dl_iterate_phdr(record_code, nullptr); }
 
-bool loaded_at_run_time(const void* by) {
+enum class Caller { program, window_system, loaded_at_run_time };
+
+Caller caller_kind(const void* by) {
   const int n = g_startup_ranges.load(std::memory_order_acquire);
-  if (n == 0) return false;  // not recorded yet: the program's own
+  if (n == 0) return Caller::program;  // not recorded yet: the program's own
   const auto at = reinterpret_cast<std::uintptr_t>(by);
   for (int i = 0; i < n; ++i)
-    if (at >= g_startup_code[i].from && at < g_startup_code[i].to) return false;
-  return true;
+    if (at >= g_startup_code[i].from && at < g_startup_code[i].to)
+      return g_startup_code[i].window_system ? Caller::window_system : Caller::program;
+  return Caller::loaded_at_run_time;
 }
 
 void count(const void* by, std::size_t bytes) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   g_bytes.fetch_add(static_cast<long long>(bytes), std::memory_order_relaxed);
-  if (loaded_at_run_time(by)) g_driver_allocations.fetch_add(1, std::memory_order_relaxed);
+  switch (caller_kind(by)) {
+    case Caller::program:
+      break;
+    case Caller::window_system:
+      g_window_system_allocations.fetch_add(1, std::memory_order_relaxed);
+      break;
+    case Caller::loaded_at_run_time:
+      g_driver_allocations.fetch_add(1, std::memory_order_relaxed);
+      break;
+  }
 }
 
 // The code that called the allocation function: must be read in that
@@ -216,6 +250,10 @@ long long allocations_so_far() { return g_allocations.load(std::memory_order_rel
 
 long long driver_allocations_so_far() {
   return g_driver_allocations.load(std::memory_order_relaxed);
+}
+
+long long window_system_allocations_so_far() {
+  return g_window_system_allocations.load(std::memory_order_relaxed);
 }
 
 long long allocated_bytes_so_far() { return g_bytes.load(std::memory_order_relaxed); }

@@ -10,6 +10,9 @@ long long allocations_so_far();
 // the other system back ends opened by name), not by the program or the
 // libraries it was linked with.
 long long driver_allocations_so_far();
+// Also apart from the program's: the ones made by the X window system's
+// client libraries, which the driver asks for the display server's replies.
+long long window_system_allocations_so_far();
 // The bytes asked for by every allocation of the process (a reallocation
 // counts its new size).
 long long allocated_bytes_so_far();

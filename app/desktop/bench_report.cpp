@@ -35,10 +35,11 @@ void BenchReport::game_step_ends() { step_allocations_ += allocations().all - st
 
 void BenchReport::add_frame(const FrameSample& sample) {
   FrameSample f = sample;
-  if (counter_ != nullptr) {
+  if (counts_allocations()) {
     const Allocations now = allocations();
     f.driver_allocations = now.drivers - allocations_before_.drivers;
-    f.own_allocations = (now.all - allocations_before_.all) - f.driver_allocations;
+    f.window_system_allocations = now.window_system - allocations_before_.window_system;
+    f.own_allocations = now.own_since(allocations_before_);
     allocations_before_ = now;
   }
   ++frames_;
@@ -139,8 +140,8 @@ void BenchReport::print_frame(std::FILE* out, const char* what, const FrameSampl
                1000 * f.collect, 1000 * f.draw, 1000 * f.swap, 1000 * f.cpu, 1000 * f.cpu_in_system,
                f.preempted, f.page_faults, f.meshes, f.see_through, f.triangles);
   if (f.own_allocations >= 0)
-    std::fprintf(out, "%lld allocations, %lld the driver's besides; ", f.own_allocations,
-                 f.driver_allocations);
+    std::fprintf(out, "%lld allocations, %lld the driver's and %lld the window system's besides; ",
+                 f.own_allocations, f.driver_allocations, f.window_system_allocations);
   print_events(out, f.events);
   std::fprintf(out, "\n");
 }
@@ -164,24 +165,27 @@ void BenchReport::print(std::FILE* out, const Scene& s) const {
   print_slow_frames(out);
   std::fprintf(out, "bench: start-up %.0f ms to the first frame, the menu's first frame %.0f ms\n",
                first_frame_ms_, menu_frame_ms_);
-  if (counter_ != nullptr) {
-    // The game's own and, apart, the OpenGL driver's: a software rasteriser
-    // allocates in every draw call.
+  if (counts_allocations()) {
+    // The game's own and, apart, the OpenGL driver's (a software rasteriser
+    // allocates in every draw call) and the window system's.
     const Allocations now = allocations();
     const double late_frames = std::max(1, frames_ - planned_ / 2);
-    auto own = [&](const Allocations& since) {
-      return static_cast<double>((now.all - since.all) - (now.drivers - since.drivers));
-    };
+    auto own = [&](const Allocations& since) { return static_cast<double>(now.own_since(since)); };
     auto drivers = [&](const Allocations& since) {
       return static_cast<double>(now.drivers - since.drivers);
     };
-    std::fprintf(out,
-                 "bench: %.2f allocations a frame over all %d frames, %.2f over the last %d; "
-                 "the OpenGL driver's besides: %.2f and %.2f a frame\n",
-                 own(allocations_at_start_) / frames, frames_,
-                 own(allocations_at_half_) / late_frames, frames_ - planned_ / 2,
-                 drivers(allocations_at_start_) / frames,
-                 drivers(allocations_at_half_) / late_frames);
+    auto window_system = [&](const Allocations& since) {
+      return static_cast<double>(now.window_system - since.window_system);
+    };
+    std::fprintf(
+        out,
+        "bench: %.2f allocations a frame over all %d frames, %.2f over the last %d; "
+        "the OpenGL driver's besides: %.2f and %.2f a frame; the window system's "
+        "client libraries': %.2f and %.2f a frame\n",
+        own(allocations_at_start_) / frames, frames_, own(allocations_at_half_) / late_frames,
+        frames_ - planned_ / 2, drivers(allocations_at_start_) / frames,
+        drivers(allocations_at_half_) / late_frames, window_system(allocations_at_start_) / frames,
+        window_system(allocations_at_half_) / late_frames);
     std::fprintf(out,
                  "bench: of the program's own, %.2f and %.2f a frame in the game step (the "
                  "load's Drovaks entering included)\n",

@@ -15,6 +15,12 @@ namespace vx::desktop {
 
 // The heap allocations made so far, where a program counts them.
 using AllocationCounter = long long (*)();
+// Every allocation of the process, and among them those of the OpenGL
+// driver and those of the window system's client libraries, which the
+// driver asks for the display server's replies.
+struct AllocationCounters {
+  AllocationCounter all = nullptr, drivers = nullptr, window_system = nullptr;
+};
 
 // What happened in a frame, as far as the front end sees it: a bit each.
 enum FrameEvent : unsigned {
@@ -47,10 +53,10 @@ struct FrameSample {
   // What was drawn: meshes, see-through ones among them, triangles.
   int meshes = 0, see_through = 0;
   long long triangles = 0;
-  // Heap allocations in the frame, the program's own and the OpenGL
-  // driver's, where the program counts them (-1 where not); the report
-  // fills them in.
-  long long own_allocations = -1, driver_allocations = -1;
+  // Heap allocations in the frame, the program's own, the OpenGL driver's
+  // and the window system's, where the program counts them (-1 where not);
+  // the report fills them in.
+  long long own_allocations = -1, driver_allocations = -1, window_system_allocations = -1;
   unsigned events = 0;  // FrameEvent bits
 };
 
@@ -59,12 +65,7 @@ class BenchReport {
   using Clock = std::chrono::steady_clock;
 
   explicit BenchReport(Clock::time_point launched) : launched_(launched) {}
-  // `all` counts every allocation, `drivers` those of the OpenGL driver
-  // among them.
-  void count_allocations_with(AllocationCounter all, AllocationCounter drivers) {
-    counter_ = all;
-    drivers_ = drivers;
-  }
+  void count_allocations_with(AllocationCounters counters) { counters_ = counters; }
 
   // The first frame is on the screen; `menu` tells whether it is the
   // first frame of the application scene (the main menu).
@@ -99,14 +100,21 @@ class BenchReport {
   static void print_frame(std::FILE* out, const char* what, const FrameSample& f);
 
   struct Allocations {
-    long long all = 0, drivers = 0;
+    long long all = 0, drivers = 0, window_system = 0;
+    // Neither the driver's nor the window system's.
+    long long own_since(const Allocations& before) const {
+      return (all - before.all) - (drivers - before.drivers) -
+             (window_system - before.window_system);
+    }
   };
   Allocations allocations() const {
-    return {counter_ != nullptr ? counter_() : 0, drivers_ != nullptr ? drivers_() : 0};
+    auto read = [](AllocationCounter counter) { return counter != nullptr ? counter() : 0; };
+    return {read(counters_.all), read(counters_.drivers), read(counters_.window_system)};
   }
+  bool counts_allocations() const { return counters_.all != nullptr; }
 
   Clock::time_point launched_;
-  AllocationCounter counter_ = nullptr, drivers_ = nullptr;
+  AllocationCounters counters_;
   double first_frame_ms_ = -1, menu_frame_ms_ = -1;
   Clock::time_point started_;
   int frames_ = 0;

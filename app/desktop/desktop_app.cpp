@@ -97,8 +97,8 @@ DesktopApp::DesktopApp(Options options)
       parts_(new Parts),
       report_(std::make_unique<BenchReport>(BenchReport::Clock::now())) {}
 
-void DesktopApp::count_allocations_with(AllocationCounter all, AllocationCounter drivers) {
-  report_->count_allocations_with(all, drivers);
+void DesktopApp::count_allocations_with(AllocationCounters counters) {
+  report_->count_allocations_with(counters);
 }
 
 DesktopApp::~DesktopApp() {

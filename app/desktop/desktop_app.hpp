@@ -20,9 +20,9 @@ class DesktopApp {
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  // A benchmark then reports the heap allocations of its frames: every one
-  // counted by `all`, the OpenGL driver's among them by `drivers`.
-  void count_allocations_with(AllocationCounter all, AllocationCounter drivers);
+  // A benchmark then reports the heap allocations of its frames, the
+  // program's own told from the driver's and the window system's.
+  void count_allocations_with(AllocationCounters counters);
 
   // Runs until the window closes (or the frames, script or benchmark end);
   // the process's exit code: 0, or 1 with the reason printed.

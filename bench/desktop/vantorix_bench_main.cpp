@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   vx::desktop::DesktopApp app(*options);
-  app.count_allocations_with(&vx::bench::allocations_so_far, &vx::bench::driver_allocations_so_far);
+  app.count_allocations_with({&vx::bench::allocations_so_far, &vx::bench::driver_allocations_so_far,
+                              &vx::bench::window_system_allocations_so_far});
   return app.run();
 }

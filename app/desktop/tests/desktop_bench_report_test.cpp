@@ -71,6 +71,38 @@ TEST(DesktopBenchReport, TheSlowestFramesAreKeptWithWhatHappenedInThem) {
   EXPECT_NE(text.find("slowest with store saved: 51 "), std::string::npos) << text;
 }
 
+// Counters the test moves by hand: every allocation, the driver's among
+// them and the window system's.
+long long g_all = 0, g_drivers = 0, g_window_system = 0;
+long long all_counted() { return g_all; }
+long long drivers_counted() { return g_drivers; }
+long long window_system_counted() { return g_window_system; }
+
+TEST(DesktopBenchReport, TheProgramsOwnAllocationsAreThoseNeitherTheDriverNorTheWindowSystemMade) {
+  g_all = g_drivers = g_window_system = 1000;  // before counting starts: not reported
+  BenchReport report(BenchReport::Clock::now());
+  report.count_allocations_with({&all_counted, &drivers_counted, &window_system_counted});
+  constexpr int kFrames = 4;
+  report.start_counting(kFrames);
+  // Each frame: 10 the driver's, 3 the window system's, 1 the program's;
+  // the last frame slow, so that its own line shows the split.
+  for (int n = 1; n <= kFrames; ++n) {
+    g_drivers += 10;
+    g_window_system += 3;
+    g_all += 10 + 3 + 1;
+    report.add_frame(frame(n, n == kFrames ? 40.0 : 16.0));
+  }
+  const std::string text = printed(report);
+  EXPECT_NE(text.find("1.00 allocations a frame over all 4 frames, 1.00 over the last 2; the "
+                      "OpenGL driver's besides: 10.00 and 10.00 a frame; the window system's "
+                      "client libraries': 3.00 and 3.00 a frame"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("1 allocations, 10 the driver's and 3 the window system's besides"),
+            std::string::npos)
+      << text;
+}
+
 TEST(DesktopBenchReport, TheWatchedStoreCountsEachSaveOnce) {
   MemoryStore inner;
   WatchedStore store(inner);

@@ -6,6 +6,7 @@
 // software rasteriser (Mesa's llvmpipe on a machine without a GPU) shades
 // vertices and bins triangles on the CPU and allocates buffers for that in
 // every draw call, hundreds a frame, which no way of calling it avoids.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,10 +69,11 @@ TEST(DesktopFrameAllocations, ASteadyBattleFrameAllocatesNothingInTheFrontEnd) {
 
 // The split between the program's allocations and the driver's can only
 // err towards the program's: everything the program and the libraries it
-// was linked with ask for is its own.
+// was linked with (the X client libraries apart) ask for is its own.
 TEST(DesktopFrameAllocations, TheProgramsOwnAllocationsAreNeverTheDrivers) {
   const long long all_before = bench::allocations_so_far();
   const long long driver_before = bench::driver_allocations_so_far();
+  const long long window_before = bench::window_system_allocations_so_far();
   auto* number = new int(7);
   void* block = std::malloc(64);
   block = std::realloc(block, 4096);
@@ -80,6 +82,27 @@ TEST(DesktopFrameAllocations, TheProgramsOwnAllocationsAreNeverTheDrivers) {
   delete number;
   std::free(block);
   EXPECT_GE(bench::allocations_so_far() - all_before, 5);
+  EXPECT_EQ(bench::driver_allocations_so_far() - driver_before, 0);
+  EXPECT_EQ(bench::window_system_allocations_so_far() - window_before, 0);
+}
+
+// What the X client library allocates (here a region, made without a
+// display) is the window system's, neither the program's nor the driver's.
+TEST(DesktopFrameAllocations, TheXClientLibrarysAllocationsAreTheWindowSystems) {
+  using MakeRegion = void* (*)();
+  using DestroyRegion = int (*)(void*);
+  auto make = reinterpret_cast<MakeRegion>(dlsym(RTLD_DEFAULT, "XCreateRegion"));
+  auto destroy = reinterpret_cast<DestroyRegion>(dlsym(RTLD_DEFAULT, "XDestroyRegion"));
+  if (make == nullptr || destroy == nullptr) GTEST_SKIP() << "no X client library in this program";
+  const long long all_before = bench::allocations_so_far();
+  const long long driver_before = bench::driver_allocations_so_far();
+  const long long window_before = bench::window_system_allocations_so_far();
+  void* region = make();
+  ASSERT_NE(region, nullptr);
+  const long long made = bench::allocations_so_far() - all_before;
+  destroy(region);
+  EXPECT_GE(made, 1);
+  EXPECT_EQ(bench::window_system_allocations_so_far() - window_before, made);
   EXPECT_EQ(bench::driver_allocations_so_far() - driver_before, 0);
 }
 
