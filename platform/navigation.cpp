@@ -718,7 +718,7 @@ void Navigation::Impl::move_crowd_aside() {
     // Moved by the crowd, not by something else: no cause to plan again.
     member.agent->last_position_ = to;
     if (member.top) {
-      o.local_position = to;
+      o.set_local_position(to);
       at = {to.x, to.y, to.z, at.radius};
     } else {
       o.set_position(to);
