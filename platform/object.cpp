@@ -24,6 +24,7 @@ void Object::set_active(bool active) {
   if (active_ == active) return;
   active_ = active;
   if (active) ++activations_;
+  if (!activity_stale_) mark_activity_stale();
   if (active && active_in_hierarchy()) on_hierarchy_activated();
 }
 
@@ -46,6 +47,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
   parent_ = new_parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
   transform_changed();
+  if (!activity_stale_) mark_activity_stale();
   if (keep_world) {
     set_position(world_pos);
     set_rotation(world_rot);
@@ -73,6 +75,21 @@ std::uint64_t Object::renew_stamp() const {
   stamp_ = world_->next_transform_stamp();
   has_world_position_ = has_world_rotation_ = has_world_scale_ = false;
   return stamp_;
+}
+
+void Object::mark_activity_stale() {
+  activity_stale_ = true;
+  for (Object* child : children_)
+    if (!child->activity_stale_) child->mark_activity_stale();
+}
+
+void Object::renew_activity() const {
+  // The parent first, as for the world transform.
+  const bool parent_active = parent_ == nullptr || parent_->active_in_hierarchy();
+  active_in_hierarchy_ = active_ && parent_active;
+  hierarchy_activations_ =
+      activations_ + (parent_ != nullptr ? parent_->hierarchy_activations_ : 0);
+  activity_stale_ = false;
 }
 
 Vec3 Object::lossy_scale() const {

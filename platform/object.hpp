@@ -39,15 +39,22 @@ class Object : public recycled::Recycled {
 
   // Activation.
   bool active_self() const { return active_; }
+  // Kept like the world transform: worked out again only after this object
+  // or an ancestor was switched or moved to another parent.
   bool active_in_hierarchy() const {
-    for (const Object* o = this; o != nullptr; o = o->parent_)
-      if (!o->active_) return false;
-    return true;
+    if (activity_stale_) renew_activity();
+    return active_in_hierarchy_;
   }
   void set_active(bool active);
   // How many times the object turned active; physics starts an object's
   // contacts afresh when this moves on (a pooled object brought back).
   std::uint32_t activation_count() const { return activations_; }
+  // The activation counts of the object and all its ancestors added up: it
+  // moves on whenever the object or an ancestor turns active again.
+  std::uint32_t hierarchy_activations() const {
+    if (activity_stale_) renew_activity();
+    return hierarchy_activations_;
+  }
 
   // Tree.
   Object* parent() const { return parent_; }
@@ -163,6 +170,9 @@ class Object : public recycled::Recycled {
   }
   void mark_stale();
   std::uint64_t renew_stamp() const;
+  // The same for being active in the hierarchy.
+  void mark_activity_stale();
+  void renew_activity() const;
   template <class T>
   static bool same_bits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -180,6 +190,9 @@ class Object : public recycled::Recycled {
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
+  mutable bool activity_stale_ = true;
+  mutable bool active_in_hierarchy_ = true;
+  mutable std::uint32_t hierarchy_activations_ = 0;
   // The stamp of the world transform, and whether it is out of date.
   mutable std::uint64_t stamp_ = 0;
   mutable bool stale_ = true;

@@ -131,16 +131,9 @@ void PhysicsWorld::Impl::gather() {
   const std::uint64_t generation = world.hierarchy_generation();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
-    if (c == nullptr || !c->enabled || c->object().destroy_pending()) continue;
-    // Active in the hierarchy, and a stamp that changes whenever the object
-    // or an ancestor is activated again, in one walk up.
-    bool active = true;
-    std::uint32_t activations = 0;
-    for (const Object* o = &c->object(); o != nullptr && active; o = o->parent()) {
-      active = o->active_self();
-      activations += o->activation_count();
-    }
-    if (!active) continue;
+    if (c == nullptr || !c->enabled) continue;
+    const Object& object = c->object();
+    if (object.destroy_pending() || !object.active_in_hierarchy()) continue;
     Body* body = c->body_generation_ == generation ? c->body_ : c->attached_body();
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
@@ -154,7 +147,8 @@ void PhysicsWorld::Impl::gather() {
       part.shape_version = 0;
     }
     part.serial = c->serial_;
-    part.stamp = activations;
+    // Moves on whenever the object or an ancestor is activated again.
+    part.stamp = object.hierarchy_activations();
     part.trigger = c->is_trigger;
     const WorldShape& shape = shape_of(slot);
     if (body_index >= 0) {

@@ -1,6 +1,6 @@
-// World values of a transform are kept between reads: they must follow every
-// way a local value above them can change, through any setter, and a change
-// of parent.
+// World values of a transform, and whether an object is active in the
+// hierarchy, are kept between reads: they must follow every way a local
+// value or an active flag above them can change, and a change of parent.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -235,6 +235,57 @@ TEST_F(ObjectTransformTest, StampReadBelowAChangeStillSeesTheNextChange) {
   // Stamps of different objects are never alike.
   EXPECT_NE(middle.transform_stamp(), leaf.transform_stamp());
   EXPECT_NE(root.transform_stamp(), middle.transform_stamp());
+}
+
+// Being active in the hierarchy is kept too: it must follow every switch of
+// the leaf or an object above it and every change of parent, as must the
+// count of activations up the tree that physics keys contacts by.
+TEST_F(ObjectTransformTest, ActivityFollowsEverySwitchAndChangeOfParent) {
+  Object& other = world.create("Other");
+  other.set_active(false);
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    bool active;
+  };
+  const Change changes[] = {
+      {"grandparent off", [&] { root.set_active(false); }, false},
+      {"grandparent off again", [&] { root.set_active(false); }, false},
+      {"grandparent on", [&] { root.set_active(true); }, true},
+      {"parent off", [&] { middle.set_active(false); }, false},
+      {"leaf off under it", [&] { leaf.set_active(false); }, false},
+      {"parent on, leaf still off", [&] { middle.set_active(true); }, false},
+      {"grandparent off over it", [&] { root.set_active(false); }, false},
+      {"grandparent on over it", [&] { root.set_active(true); }, false},
+      {"leaf on", [&] { leaf.set_active(true); }, true},
+      {"under an inactive parent", [&] { leaf.set_parent(&other); }, false},
+      {"that parent on", [&] { other.set_active(true); }, true},
+      {"the old parent off", [&] { middle.set_active(false); }, true},
+      {"back under the old parent", [&] { leaf.set_parent(&middle); }, false},
+      {"no parent", [&] { leaf.set_parent(nullptr); }, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    // Worked out afresh, up the tree.
+    bool active = true;
+    std::uint32_t activations = 0;
+    for (const Object* o = &leaf; o != nullptr; o = o->parent()) {
+      active = active && o->active_self();
+      activations += o->activation_count();
+    }
+    ASSERT_EQ(active, c.active);
+    EXPECT_EQ(leaf.active_in_hierarchy(), c.active);
+    EXPECT_EQ(leaf.hierarchy_activations(), activations);
+  }
+  // Turning an ancestor off and on again moves the count on by one.
+  leaf.set_parent(&root);
+  const std::uint32_t before = leaf.hierarchy_activations();
+  root.set_active(false);
+  EXPECT_FALSE(leaf.active_in_hierarchy());
+  root.set_active(true);
+  EXPECT_TRUE(leaf.active_in_hierarchy());
+  EXPECT_EQ(leaf.hierarchy_activations(), before + 1);
 }
 
 }  // namespace
