@@ -62,8 +62,8 @@ Object* Object::find_child(std::string_view child_name) const {
   return nullptr;
 }
 
-void Object::mark_stale() {
-  stale_ = true;
+void Object::mark_transform_stale() {
+  transform_stale_ = true;
   for (Object* child : children_) child->transform_changed();
 }
 
@@ -71,7 +71,7 @@ std::uint64_t Object::renew_stamp() const {
   // The parent first: an object current under a stale parent would not be
   // marked when the parent next changes.
   if (parent_ != nullptr) parent_->transform_stamp();
-  stale_ = false;
+  transform_stale_ = false;
   stamp_ = world_->next_transform_stamp();
   has_world_position_ = has_world_rotation_ = has_world_scale_ = false;
   return stamp_;

@@ -75,15 +75,15 @@ class Object : public recycled::Recycled {
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
   void set_local_position(Vec3 position) {
-    if (!stale_ && !same_bits(position, local_position_)) mark_stale();
+    if (!transform_stale_ && !same_bits(position, local_position_)) mark_transform_stale();
     local_position_ = position;
   }
   void set_local_rotation(Quat rotation) {
-    if (!stale_ && !same_bits(rotation, local_rotation_)) mark_stale();
+    if (!transform_stale_ && !same_bits(rotation, local_rotation_)) mark_transform_stale();
     local_rotation_ = rotation;
   }
   void set_local_scale(Vec3 scale) {
-    if (!stale_ && !same_bits(scale, local_scale_)) mark_stale();
+    if (!transform_stale_ && !same_bits(scale, local_scale_)) mark_transform_stale();
     local_scale_ = scale;
   }
 
@@ -116,7 +116,7 @@ class Object : public recycled::Recycled {
   // the local values of this object or of an ancestor, or the parent, have
   // changed since the last call. Caches of derived world values keep it.
   // No two objects' stamps are alike, and none is zero.
-  std::uint64_t transform_stamp() const { return stale_ ? renew_stamp() : stamp_; }
+  std::uint64_t transform_stamp() const { return transform_stale_ ? renew_stamp() : stamp_; }
 
   // Components.
   template <class T, class... Args>
@@ -166,9 +166,9 @@ class Object : public recycled::Recycled {
   // is only made current after its parent, so the marking stops at the
   // first object found marked.
   void transform_changed() {
-    if (!stale_) mark_stale();
+    if (!transform_stale_) mark_transform_stale();
   }
-  void mark_stale();
+  void mark_transform_stale();
   std::uint64_t renew_stamp() const;
   // The same for being active in the hierarchy.
   void mark_activity_stale();
@@ -190,12 +190,14 @@ class Object : public recycled::Recycled {
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_{1, 1, 1};
+  // Whether it is active in the hierarchy and the activations up its tree,
+  // and whether those are out of date.
   mutable bool activity_stale_ = true;
   mutable bool active_in_hierarchy_ = true;
   mutable std::uint32_t hierarchy_activations_ = 0;
   // The stamp of the world transform, and whether it is out of date.
   mutable std::uint64_t stamp_ = 0;
-  mutable bool stale_ = true;
+  mutable bool transform_stale_ = true;
   // World values derived from the local ones, kept while the transform
   // stamp they were made at holds.
   mutable bool has_world_position_ = false;
