@@ -64,13 +64,19 @@ Object* Object::find_child(std::string_view child_name) const {
 
 void Object::mark_transform_stale() {
   transform_stale_ = true;
+  // Children no one has read since the last marking are marked still.
+  if (!child_made_current_) return;
+  child_made_current_ = false;
   for (Object* child : children_) child->transform_changed();
 }
 
 std::uint64_t Object::renew_stamp() const {
   // The parent first: an object current under a stale parent would not be
   // marked when the parent next changes.
-  if (parent_ != nullptr) parent_->transform_stamp();
+  if (parent_ != nullptr) {
+    parent_->transform_stamp();
+    parent_->child_made_current_ = true;
+  }
   transform_stale_ = false;
   stamp_ = world_->next_transform_stamp();
   has_world_position_ = has_world_rotation_ = has_world_scale_ = false;

@@ -164,7 +164,8 @@ class Object : public recycled::Recycled {
   // Marks the world transform of this object and its descendants changed.
   // A changed object's descendants are all marked already, and an object
   // is only made current after its parent, so the marking stops at the
-  // first object found marked.
+  // first object found marked, and at an object none of whose children was
+  // made current since it last marked them.
   void transform_changed() {
     if (!transform_stale_) mark_transform_stale();
   }
@@ -198,6 +199,9 @@ class Object : public recycled::Recycled {
   // The stamp of the world transform, and whether it is out of date.
   mutable std::uint64_t stamp_ = 0;
   mutable bool transform_stale_ = true;
+  // Whether a child may have been made current since the children were last
+  // marked: a moving Drovak's figure parts are seldom read.
+  mutable bool child_made_current_ = false;
   // World values derived from the local ones, kept while the transform
   // stamp they were made at holds.
   mutable bool has_world_position_ = false;
