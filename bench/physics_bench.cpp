@@ -36,13 +36,13 @@ struct Battle {
     world.navigation().bake({0, 0, 0}, {40, 0, 40}, 0.5f);
 
     trooper = &world.create("Trooper");
-    trooper->local_position = {20, 0, 2.5f};
+    trooper->set_local_position({20, 0, 2.5f});
     trooper->add<Body>();
     capsule(*trooper);
     for (int i = 0; i < 25; ++i) {
       Object& o = world.create("Drovak" + std::to_string(i));
-      o.local_position = {2.5f + static_cast<float>(i % 5) * 8, 0,
-                          3.5f + static_cast<float>(i / 5) * 7};
+      o.set_local_position(
+          {2.5f + static_cast<float>(i % 5) * 8, 0, 3.5f + static_cast<float>(i / 5) * 7});
       o.add<Body>().kinematic = true;
       capsule(o);
       auto& agent = o.add<NavAgent>();
@@ -62,8 +62,8 @@ struct Battle {
 
   void wall(Vec3 at, Vec3 size, float yaw) {
     Object& o = world.create("Wall");
-    o.local_position = at;
-    o.local_rotation = Quat::yaw(yaw);
+    o.set_local_position(at);
+    o.set_local_rotation(Quat::yaw(yaw));
     auto& c = o.add<Collider>();
     c.shape = Collider::Shape::box;
     c.size = size;

@@ -63,8 +63,8 @@ void build_cameras(Object& root, GameController& controller) {
   // on the keys walks toward -z and "left" toward +x. Placed here for the
   // first trooper's spot; the follow behaviour moves it to every trooper.
   Object& far = w.create("FarCamera", &root);
-  far.local_position = {15, 11.1f, 32};
-  far.local_rotation = Quat::euler(54, 180, 0);
+  far.set_local_position({15, 11.1f, 32});
+  far.set_local_rotation(Quat::euler(54, 180, 0));
   far.add<Camera>().enabled = false;
   far.add<AudioListener>().enabled = false;
   far.add<SceneryFader>().enabled = false;
@@ -76,8 +76,8 @@ void build_cameras(Object& root, GameController& controller) {
   controller.camera = ObjectRef(far);
 
   Object& map = w.create("MapCamera", &root);
-  map.local_position = {15, 30.1f, 24};
-  map.local_rotation = Quat::euler(90, 180, 0);
+  map.set_local_position({15, 30.1f, 24});
+  map.set_local_rotation(Quat::euler(90, 180, 0));
   auto& map_view = map.add<Camera>();
   map_view.orthographic = true;
   map_view.orthographic_size = 9;
@@ -143,8 +143,8 @@ void build_large_map(Object& canvas, GameController& controller) {
   ui::text(big, "LargeMapTitle", "Battle Zone", {0.5f, 0}, {400, 40}, {0, view.y / 2}, 30);
 
   Object& big_view = w.create("LargeMapCamera", &big);
-  big_view.local_position = {20, 40, 20};
-  big_view.local_rotation = Quat::euler(90, 180, 0);
+  big_view.set_local_position({20, 40, 20});
+  big_view.set_local_rotation(Quat::euler(90, 180, 0));
   auto& cam = big_view.add<Camera>();
   cam.orthographic = true;
   cam.orthographic_size = 21;

@@ -37,7 +37,7 @@ const Color kRuin{0.42f, 0.44f, 0.48f, 1};
 void block(Object& parent, const Block& b) {
   Object& o = parent.world().create(b.name, &parent);
   o.tag = "Scenery";
-  o.local_position = {b.centre.x, b.size.y / 2, b.centre.z};
+  o.set_local_position({b.centre.x, b.size.y / 2, b.centre.z});
   auto& box = o.add<Collider>();
   box.shape = Collider::Shape::box;
   box.size = b.size;
@@ -56,7 +56,7 @@ void ground(Object& parent) {
   Object& field = parent.world().create("BattleGround", &parent);
   for (int q = 0; q < 4; ++q) {
     Object& tile = parent.world().create("Quadrant" + std::to_string(q + 1), &field);
-    tile.local_position = {q % 2 == 0 ? 10.0f : 30.0f, 0, q < 2 ? 10.0f : 30.0f};
+    tile.set_local_position({q % 2 == 0 ? 10.0f : 30.0f, 0, q < 2 ? 10.0f : 30.0f});
     auto& mesh = tile.add<MeshRenderer>();
     mesh.mesh = MeshRenderer::Mesh::plane;
     mesh.size = {20, 0.1f, 20};
@@ -133,7 +133,7 @@ void bounds(Object& parent) {
   for (const Piece& piece : pieces) {
     Object& o = parent.world().create(piece.name, &group);
     o.tag = "Bounds";
-    o.local_position = piece.centre;
+    o.set_local_position(piece.centre);
     auto& box = o.add<Collider>();
     box.shape = Collider::Shape::box;
     box.size = piece.size;
@@ -158,9 +158,9 @@ void spawn_points(Object& parent, GameController& controller) {
     const int q = p.quadrant - 1;
     Object& o = parent.world().create(
         "SpawnPoint" + std::to_string(p.quadrant) + "_" + std::to_string(++made[q]), &parent);
-    o.local_position = {p.x, 0, p.z};
+    o.set_local_position({p.x, 0, p.z});
     const Vec3 middle{q % 2 == 0 ? 10.0f : 30.0f, 0, q < 2 ? 10.0f : 30.0f};
-    o.local_rotation = Quat::look_rotation(middle - o.local_position);
+    o.set_local_rotation(Quat::look_rotation(middle - o.local_position()));
     lists[q]->push_back(ObjectRef(o));
   }
 }

@@ -57,7 +57,7 @@ Color quadrant_accent(int q) {
 
 void part(Object& root, const char* name, M mesh, Vec3 offset, Vec3 size, Color color) {
   Object& o = root.world().create(name, &root);
-  o.local_position = offset;
+  o.set_local_position(offset);
   auto& r = o.add<MeshRenderer>();
   r.mesh = mesh;
   r.size = size;
@@ -122,7 +122,7 @@ Prefab drovak_template(const DrovakDesign& d) {
     root.tag = "Enemy";
     add_parts(root, d);
     Object& muzzle = root.world().create("Muzzle", &root);
-    muzzle.local_position = {0.15f, 1.1f, 0.7f};
+    muzzle.set_local_position({0.15f, 1.1f, 0.7f});
 
     auto& agent = root.add<NavAgent>();
     agent.radius = 0.4f;

@@ -19,8 +19,8 @@ void build(Object& root) {
   root.tag = "Intro";
 
   Object& cam = w.create("IntroCamera", &root);
-  cam.local_position = {0, 3, -10};
-  cam.local_rotation = Quat::euler(10, 0, 0);
+  cam.set_local_position({0, 3, -10});
+  cam.set_local_rotation(Quat::euler(10, 0, 0));
   cam.add<Camera>().background = {0.05f, 0.05f, 0.08f, 1};
   cam.add<AudioListener>();
 
@@ -34,8 +34,8 @@ void build(Object& root) {
   ObjectRef walkers[3];
   for (int i = 0; i < 3; ++i) {
     Object& walker = w.create("IntroWalker" + std::to_string(i + 1), &root);
-    walker.local_position = {-3.0f + 3.0f * static_cast<float>(i), 0,
-                             -4.0f - static_cast<float>(i)};
+    walker.set_local_position(
+        {-3.0f + 3.0f * static_cast<float>(i), 0, -4.0f - static_cast<float>(i)});
     art::build_trooper_figure(walker, i * 3);
     walker.add<IntroWalking>().speed = 0.6f + 0.1f * static_cast<float>(i);
     walkers[i] = ObjectRef(walker);
@@ -44,8 +44,8 @@ void build(Object& root) {
   // Two Drovaks ahead of the walkers fire at them.
   for (int i = 0; i < 2; ++i) {
     Object& drovak = w.create("IntroDrovak" + std::to_string(i + 1), &root);
-    drovak.local_position = {-4.0f + 8.0f * static_cast<float>(i), 0, 8};
-    drovak.local_rotation = Quat::yaw(180);
+    drovak.set_local_position({-4.0f + 8.0f * static_cast<float>(i), 0, 8});
+    drovak.set_local_rotation(Quat::yaw(180));
     drovak.add<Animator>();
     drovak.add<AudioSource>().clip = "drovak_shot";
     art::DrovakFigure figure = art::build_drovak_figure(drovak, 1);

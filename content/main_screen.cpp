@@ -16,8 +16,8 @@ namespace {
 
 Object& posing_trooper(Object& root, const char* name, int roster_index, float x, float z) {
   Object& model = root.world().create(name, &root);
-  model.local_position = {x, 0, z};
-  model.local_rotation = Quat::yaw(180 + x * 6);
+  model.set_local_position({x, 0, z});
+  model.set_local_rotation(Quat::yaw(180 + x * 6));
   model.add<Animator>();
   art::build_trooper_figure(model, roster_index);
   return model;
@@ -28,8 +28,8 @@ void build(Object& root) {
   root.tag = "Main";
 
   Object& cam = w.create("MenuCamera", &root);
-  cam.local_position = {0, 2.2f, -7.5f};
-  cam.local_rotation = Quat::euler(8, 0, 0);
+  cam.set_local_position({0, 2.2f, -7.5f});
+  cam.set_local_rotation(Quat::euler(8, 0, 0));
   cam.add<Camera>().background = {0.08f, 0.1f, 0.16f, 1};
   cam.add<AudioListener>();
 

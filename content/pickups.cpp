@@ -69,7 +69,7 @@ template <class Generator>
 void generator(Object& root, const char* name, Vec3 at, std::vector<Prefab> pickups,
                float checktime, Color color) {
   Object& o = root.world().create(name, &root);
-  o.local_position = at;
+  o.set_local_position(at);
   auto& pad = o.add<MeshRenderer>();
   pad.mesh = Mesh::cylinder;
   pad.size = {1.6f, 0.05f, 1.6f};

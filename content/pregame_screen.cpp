@@ -34,8 +34,8 @@ void build(Object& root) {
   root.tag = "Pregame";
 
   Object& cam = w.create("PregameCamera", &root);
-  cam.local_position = {0, 1.8f, -9.5f};
-  cam.local_rotation = Quat::euler(4, 0, 0);
+  cam.set_local_position({0, 1.8f, -9.5f});
+  cam.set_local_rotation(Quat::euler(4, 0, 0));
   cam.add<Camera>().background = {0.1f, 0.12f, 0.18f, 1};
   cam.add<AudioListener>();
 
@@ -107,8 +107,8 @@ void build(Object& root) {
   ObjectRef* posers[6] = {&shot.Max1, &shot.Max2, &shot.Max3, &shot.Zoe1, &shot.Zoe2, &shot.Zoe3};
   for (int i = 0; i < 6; ++i) {
     Object& model = w.create("Promo" + std::to_string(i + 1), &promo);
-    model.local_position = {-7.5f + 3.0f * static_cast<float>(i), 0, 7.0f};
-    model.local_rotation = Quat::yaw(180);
+    model.set_local_position({-7.5f + 3.0f * static_cast<float>(i), 0, 7.0f});
+    model.set_local_rotation(Quat::yaw(180));
     model.add<Animator>();
     art::build_trooper_figure(model, i);
     *posers[i] = ObjectRef(model);

@@ -76,8 +76,8 @@ Prefab drovak_explosion(const char* name, Color core, Color shell, float size, f
   p.name = name;
   p.build = [=](Object& root) {
     visual(root, "Core", M::sphere, {size * 0.6f, size * 0.6f, size * 0.6f}, core, true);
-    visual(root, "Cloud", M::sphere, {size, size * 0.8f, size}, shell, true).local_position = {
-        0, 0.4f, 0};
+    visual(root, "Cloud", M::sphere, {size, size * 0.8f, size}, shell, true)
+        .set_local_position({0, 0.4f, 0});
     root.add<AudioSource>().clip = "drovak_explosion";
     root.add<DestroyByTime2>().lifetime = lifetime;
   };

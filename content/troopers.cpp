@@ -43,7 +43,7 @@ const std::array<TrooperLook, 8> kLooks = {{
 Object& part(Object& parent, const char* name, Mesh mesh, Vec3 at, Vec3 size,
              const std::shared_ptr<Material>& material) {
   Object& o = parent.world().create(name, &parent);
-  o.local_position = at;
+  o.set_local_position(at);
   auto& r = o.add<MeshRenderer>();
   r.mesh = mesh;
   r.size = size;
@@ -85,8 +85,8 @@ void build_trooper(Object& root, const TrooperLook& look, int roster_index) {
 
   Object& eye = w.create("CloseCamera", &root);
   eye.tag = "cameraplayer";
-  eye.local_position = {0, 2.2f, -3.4f};
-  eye.local_rotation = Quat::euler(15, 0, 0);
+  eye.set_local_position({0, 2.2f, -3.4f});
+  eye.set_local_rotation(Quat::euler(15, 0, 0));
   bool close_view = TheVariables::livecamera == 2;
   eye.add<Camera>().enabled = close_view;
   eye.add<AudioListener>().enabled = close_view;

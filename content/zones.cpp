@@ -20,7 +20,7 @@ constexpr float kMarkerLift = 0.02f;
 Object& zone(Object& parent, const std::string& name, float x, float z, float size, Color color,
              const char* sound) {
   Object& o = parent.world().create(name, &parent);
-  o.local_position = {x, kZoneHeight, z};
+  o.set_local_position({x, kZoneHeight, z});
   auto& marker = o.add<MeshRenderer>();
   marker.mesh = MeshRenderer::Mesh::cylinder;
   marker.offset = {0, kMarkerLift - kZoneHeight, 0};

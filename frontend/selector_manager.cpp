@@ -75,10 +75,10 @@ void SelectorManager::start() {
     IndexSelected = TheVariables::trooper;
   }
   if (ring()) {
-    object().local_rotation = Quat::yaw(angle * static_cast<float>(FirstItem - 1));
+    object().set_local_rotation(Quat::yaw(angle * static_cast<float>(FirstItem - 1)));
   } else if (children > 0) {
     IndexSelected = (FirstItem - 1) % children;
-    object().local_position = linear * (distance * static_cast<float>(-IndexSelected));
+    object().set_local_position(linear * (distance * static_cast<float>(-IndexSelected)));
   }
   squadspotselected = 0;
   set_sprite(Squadicon3, "Squad1");
@@ -128,29 +128,29 @@ void SelectorManager::Selector() {
   if (!pressed || world().input().pointer_down()) return;
   if (!ring()) {
     Vec3 target = linear * (distance * static_cast<float>(-IndexSelected));
-    Vec3 p = object().local_position;
+    Vec3 p = object().local_position();
     float f = std::clamp(world().time().fixed_delta * SelectionSpeed, 0.0f, 1.0f);
     Vec3 next = p + (target - p) * f;
-    object().local_position = next;
+    object().set_local_position(next);
     Vec3 d = next - target;
     if (std::fabs(d.x) < 0.05f && std::fabs(d.y) < 0.05f && std::fabs(d.z) < 0.05f) {
-      object().local_position = target;
+      object().set_local_position(target);
       pressed = false;
     }
     return;
   }
   float target_yaw = angle * static_cast<float>(IndexSelected);
   Quat target = Quat::yaw(target_yaw);
-  Quat q = object().local_rotation;
+  Quat q = object().local_rotation();
   float t = std::clamp(world().time().delta * SelectionSpeed, 0.0f, 1.0f);
   // Normalised linear interpolation along the shorter arc.
   float dotq = q.x * target.x + q.y * target.y + q.z * target.z + q.w * target.w;
   float sign = dotq < 0 ? -1.0f : 1.0f;
   Quat mixed{q.x + (target.x * sign - q.x) * t, q.y + (target.y * sign - q.y) * t,
              q.z + (target.z * sign - q.z) * t, q.w + (target.w * sign - q.w) * t};
-  object().local_rotation = mixed.normalized();
-  if (std::fabs(object().local_rotation.euler_angles().y - target_yaw) < 0.05f) {
-    object().local_rotation = target;
+  object().set_local_rotation(mixed.normalized());
+  if (std::fabs(object().local_rotation().euler_angles().y - target_yaw) < 0.05f) {
+    object().set_local_rotation(target);
     pressed = false;
   }
 }

@@ -17,11 +17,11 @@ void ItemSelectorLayout::arrange() {
     if (kind == Kind::ring) {
       // Item 0 stands in front, toward a camera looking along +z.
       Quat turn = Quat::yaw(-step * fi);
-      item->local_position = turn * Vec3{0, 0, -radius};
-      item->local_rotation = turn * Quat::yaw(180);
+      item->set_local_position(turn * Vec3{0, 0, -radius});
+      item->set_local_rotation(turn * Quat::yaw(180));
     } else {
-      item->local_position = line_direction * (radius * 0.5f * fi);
-      item->local_rotation = Quat::yaw(180);
+      item->set_local_position(line_direction * (radius * 0.5f * fi));
+      item->set_local_rotation(Quat::yaw(180));
     }
   }
 }

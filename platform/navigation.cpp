@@ -767,7 +767,7 @@ void Navigation::Impl::move_crowd_aside() {
     // Moved by the crowd, not by something else: no cause to plan again.
     member.agent->last_position_ = to;
     if (member.top) {
-      o.local_position = to;
+      o.set_local_position(to);
       member.x = to.x;
       member.y = to.y;
       member.z = to.z;

@@ -1,7 +1,6 @@
 #include "platform/object.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/behaviour.hpp"
 #include "platform/world.hpp"
@@ -25,6 +24,7 @@ void Object::set_active(bool active) {
   if (active_ == active) return;
   active_ = active;
   if (active) ++activations_;
+  if (!activity_stale_) mark_activity_stale();
   if (active && active_in_hierarchy()) on_hierarchy_activated();
 }
 
@@ -46,6 +46,8 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
   }
   parent_ = new_parent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  transform_changed();
+  if (!activity_stale_) mark_activity_stale();
   if (keep_world) {
     set_position(world_pos);
     set_rotation(world_rot);
@@ -60,32 +62,49 @@ Object* Object::find_child(std::string_view child_name) const {
   return nullptr;
 }
 
-std::uint64_t Object::transform_stamp() const {
-  const std::uint64_t round = world_->still_round();
-  if (round != 0 && checked_round_ == round) return stamp_;
-  checked_round_ = round;
-  const std::uint64_t parent_stamp = parent_ != nullptr ? parent_->transform_stamp() : 0;
-  const LocalPose pose{local_position, local_rotation, local_scale};
-  // Compared bit for bit: a value written again unchanged keeps the cache,
-  // and -0 against 0 or a NaN never passes for the old value.
-  if (stamp_ == 0 || parent_ != seen_parent_ || parent_stamp != seen_parent_stamp_ ||
-      std::memcmp(&pose, &seen_pose_, sizeof pose) != 0) {
-    seen_pose_ = pose;
-    seen_parent_ = parent_;
-    seen_parent_stamp_ = parent_stamp;
-    stamp_ = world_->next_transform_stamp();
-    has_world_position_ = has_world_rotation_ = has_world_scale_ = false;
+void Object::mark_transform_stale() {
+  transform_stale_ = true;
+  // Children no one has read since the last marking are marked still.
+  if (!child_made_current_) return;
+  child_made_current_ = false;
+  for (Object* child : children_) child->transform_changed();
+}
+
+std::uint64_t Object::renew_stamp() const {
+  // The parent first: an object current under a stale parent would not be
+  // marked when the parent next changes.
+  if (parent_ != nullptr) {
+    parent_->transform_stamp();
+    parent_->child_made_current_ = true;
   }
+  transform_stale_ = false;
+  stamp_ = world_->next_transform_stamp();
+  has_world_position_ = has_world_rotation_ = has_world_scale_ = false;
   return stamp_;
 }
 
+void Object::mark_activity_stale() {
+  activity_stale_ = true;
+  for (Object* child : children_)
+    if (!child->activity_stale_) child->mark_activity_stale();
+}
+
+void Object::renew_activity() const {
+  // The parent first, as for the world transform.
+  const bool parent_active = parent_ == nullptr || parent_->active_in_hierarchy();
+  active_in_hierarchy_ = active_ && parent_active;
+  hierarchy_activations_ =
+      activations_ + (parent_ != nullptr ? parent_->hierarchy_activations_ : 0);
+  activity_stale_ = false;
+}
+
 Vec3 Object::lossy_scale() const {
-  if (parent_ == nullptr) return local_scale;
+  if (parent_ == nullptr) return local_scale_;
   transform_stamp();
   if (!has_world_scale_) {
-    Vec3 s = local_scale;
+    Vec3 s = local_scale_;
     for (const Object* p = parent_; p != nullptr; p = p->parent_)
-      s = {s.x * p->local_scale.x, s.y * p->local_scale.y, s.z * p->local_scale.z};
+      s = {s.x * p->local_scale_.x, s.y * p->local_scale_.y, s.z * p->local_scale_.z};
     world_scale_ = s;
     has_world_scale_ = true;
   }
@@ -95,8 +114,8 @@ Vec3 Object::lossy_scale() const {
 Vec3 Object::transform_point(Vec3 p) const {
   const Object* o = this;
   while (o != nullptr) {
-    p = {p.x * o->local_scale.x, p.y * o->local_scale.y, p.z * o->local_scale.z};
-    p = o->local_rotation * p + o->local_position;
+    p = {p.x * o->local_scale_.x, p.y * o->local_scale_.y, p.z * o->local_scale_.z};
+    p = o->local_rotation_ * p + o->local_position_;
     o = o->parent_;
   }
   return p;
@@ -105,7 +124,7 @@ Vec3 Object::transform_point(Vec3 p) const {
 Vec3 Object::derived_position() const {
   transform_stamp();
   if (!has_world_position_) {
-    world_position_ = parent_->transform_point(local_position);
+    world_position_ = parent_->transform_point(local_position_);
     has_world_position_ = true;
   }
   return world_position_;
@@ -114,15 +133,15 @@ Vec3 Object::derived_position() const {
 void Object::place_under_parent(Vec3 world_position) {
   Vec3 rel = parent_->rotation().inverse() * (world_position - parent_->position());
   Vec3 s = parent_->lossy_scale();
-  local_position = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                    s.z != 0 ? rel.z / s.z : 0};
+  set_local_position(
+      {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 Quat Object::derived_rotation() const {
   transform_stamp();
   if (!has_world_rotation_) {
-    Quat q = local_rotation;
-    for (const Object* p = parent_; p != nullptr; p = p->parent_) q = p->local_rotation * q;
+    Quat q = local_rotation_;
+    for (const Object* p = parent_; p != nullptr; p = p->parent_) q = p->local_rotation_ * q;
     world_rotation_ = q;
     has_world_rotation_ = true;
   }
@@ -130,7 +149,7 @@ Quat Object::derived_rotation() const {
 }
 
 void Object::turn_under_parent(Quat world_rotation) {
-  local_rotation = (parent_->rotation().inverse() * world_rotation).normalized();
+  set_local_rotation((parent_->rotation().inverse() * world_rotation).normalized());
 }
 
 void Object::attach(std::unique_ptr<Component> component) {

@@ -6,6 +6,7 @@
 // copies made and removed all battle long allocate nothing once warm.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,15 +39,22 @@ class Object : public recycled::Recycled {
 
   // Activation.
   bool active_self() const { return active_; }
+  // Kept like the world transform: worked out again only after this object
+  // or an ancestor was switched or moved to another parent.
   bool active_in_hierarchy() const {
-    for (const Object* o = this; o != nullptr; o = o->parent_)
-      if (!o->active_) return false;
-    return true;
+    if (activity_stale_) renew_activity();
+    return active_in_hierarchy_;
   }
   void set_active(bool active);
   // How many times the object turned active; physics starts an object's
   // contacts afresh when this moves on (a pooled object brought back).
   std::uint32_t activation_count() const { return activations_; }
+  // The activation counts of the object and all its ancestors added up: it
+  // moves on whenever the object or an ancestor turns active again.
+  std::uint32_t hierarchy_activations() const {
+    if (activity_stale_) renew_activity();
+    return hierarchy_activations_;
+  }
 
   // Tree.
   Object* parent() const { return parent_; }
@@ -56,24 +64,42 @@ class Object : public recycled::Recycled {
   // The first descendant with this name, depth first, inactive ones included.
   Object* find_child(std::string_view child_name) const;
 
-  // Transform. Local values are stored; world values are derived.
-  Vec3 local_position{};
-  Quat local_rotation{};
-  Vec3 local_scale{1, 1, 1};
+  // Transform. Local values are stored; world values are derived. A write
+  // that changes a local value (bit for bit: the same bits again are no
+  // change, -0 against 0 or a NaN are) marks the world transform of the
+  // object and of its descendants as changed, which is how every cache of
+  // a derived value learns of it; an object marked already needs no
+  // comparing. The local rotation is kept as written; set_rotation
+  // normalises.
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(Vec3 position) {
+    if (!transform_stale_ && !same_bits(position, local_position_)) mark_transform_stale();
+    local_position_ = position;
+  }
+  void set_local_rotation(Quat rotation) {
+    if (!transform_stale_ && !same_bits(rotation, local_rotation_)) mark_transform_stale();
+    local_rotation_ = rotation;
+  }
+  void set_local_scale(Vec3 scale) {
+    if (!transform_stale_ && !same_bits(scale, local_scale_)) mark_transform_stale();
+    local_scale_ = scale;
+  }
 
   // At the top of the tree the world pose is the local one, read and
   // written here without a call: agents, shots and bodies move every step.
-  Vec3 position() const { return parent_ == nullptr ? local_position : derived_position(); }
+  Vec3 position() const { return parent_ == nullptr ? local_position_ : derived_position(); }
   void set_position(Vec3 world_position) {
     if (parent_ == nullptr)
-      local_position = world_position;
+      set_local_position(world_position);
     else
       place_under_parent(world_position);
   }
-  Quat rotation() const { return parent_ == nullptr ? local_rotation : derived_rotation(); }
+  Quat rotation() const { return parent_ == nullptr ? local_rotation_ : derived_rotation(); }
   void set_rotation(Quat world_rotation) {
     if (parent_ == nullptr)
-      local_rotation = world_rotation.normalized();
+      set_local_rotation(world_rotation.normalized());
     else
       turn_under_parent(world_rotation);
   }
@@ -89,7 +115,8 @@ class Object : public recycled::Recycled {
   // Names the present state of the world transform: it changes whenever
   // the local values of this object or of an ancestor, or the parent, have
   // changed since the last call. Caches of derived world values keep it.
-  std::uint64_t transform_stamp() const;
+  // No two objects' stamps are alike, and none is zero.
+  std::uint64_t transform_stamp() const { return transform_stale_ ? renew_stamp() : stamp_; }
 
   // Components.
   template <class T, class... Args>
@@ -134,6 +161,23 @@ class Object : public recycled::Recycled {
   Quat derived_rotation() const;
   void turn_under_parent(Quat world_rotation);
   void on_hierarchy_activated();
+  // Marks the world transform of this object and its descendants changed.
+  // A changed object's descendants are all marked already, and an object
+  // is only made current after its parent, so the marking stops at the
+  // first object found marked, and at an object none of whose children was
+  // made current since it last marked them.
+  void transform_changed() {
+    if (!transform_stale_) mark_transform_stale();
+  }
+  void mark_transform_stale();
+  std::uint64_t renew_stamp() const;
+  // The same for being active in the hierarchy.
+  void mark_activity_stale();
+  void renew_activity() const;
+  template <class T>
+  static bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
 
   World* world_;
   ObjectId id_;
@@ -144,20 +188,22 @@ class Object : public recycled::Recycled {
   recycled::Vector<Object*> children_;
   recycled::Vector<std::unique_ptr<Component>> components_;
 
-  // World values derived from the local ones are kept until a local value
-  // of this object or an ancestor changes. The local values are public
-  // fields anyone may write, so a change is found by comparing them with
-  // the ones the cache was made from, not by setters.
-  struct LocalPose {
-    Vec3 position{};
-    Quat rotation{};
-    Vec3 scale{};
-  };
-  mutable LocalPose seen_pose_{};
-  mutable const Object* seen_parent_ = nullptr;
-  mutable std::uint64_t seen_parent_stamp_ = 0;
+  Vec3 local_position_{};
+  Quat local_rotation_{};
+  Vec3 local_scale_{1, 1, 1};
+  // Whether it is active in the hierarchy and the activations up its tree,
+  // and whether those are out of date.
+  mutable bool activity_stale_ = true;
+  mutable bool active_in_hierarchy_ = true;
+  mutable std::uint32_t hierarchy_activations_ = 0;
+  // The stamp of the world transform, and whether it is out of date.
   mutable std::uint64_t stamp_ = 0;
-  mutable std::uint64_t checked_round_ = 0;  // the still round it was last checked in
+  mutable bool transform_stale_ = true;
+  // Whether a child may have been made current since the children were last
+  // marked: a moving Drovak's figure parts are seldom read.
+  mutable bool child_made_current_ = false;
+  // World values derived from the local ones, kept while the transform
+  // stamp they were made at holds.
   mutable bool has_world_position_ = false;
   mutable bool has_world_rotation_ = false;
   mutable bool has_world_scale_ = false;

@@ -60,46 +60,44 @@ const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
   CachedShape& cached = shapes[slot];
   const Object& o = c.object();
   const bool same_collider = cached.made_from(c);
+  // The object's transform stamp names its world transform: while it holds
+  // and the collider's values are those the shape was made from, the shape
+  // stands. Fixed scenery passes here every step.
+  const std::uint64_t stamp = o.transform_stamp();
+  if (cached.stamp == stamp && same_collider) return cached.shape;
+  cached.stamp = stamp;
   if (o.parent() == nullptr) {
     // Without a parent, the world transform is the local one: the centre
     // is the local rotation of the scaled offset plus the local position,
     // worked out here as the object would. Only a box's form turns.
-    const bool same_size =
-        cached.from_root_pose && same_collider && same_bits(cached.scale, o.local_scale);
-    const bool same_turn = same_size && same_bits(cached.rotation, o.local_rotation);
+    const Vec3 position = o.local_position();
+    const Quat rotation = o.local_rotation();
+    const Vec3 scale = o.local_scale();
+    const bool same_size = cached.from_root_pose && same_collider && same_bits(cached.scale, scale);
+    const bool same_turn = same_size && same_bits(cached.rotation, rotation);
     const bool same_form = same_turn || (same_size && c.shape != Collider::Shape::box);
-    if (same_turn && same_bits(cached.position, o.local_position)) return cached.shape;
+    if (same_turn && same_bits(cached.position, position)) return cached.shape;
     if (!same_turn) {
-      const Vec3 s = o.local_scale;
-      cached.offset = o.local_rotation * Vec3{c.center.x * s.x, c.center.y * s.y, c.center.z * s.z};
-      cached.rotation = o.local_rotation;
+      cached.offset =
+          rotation * Vec3{c.center.x * scale.x, c.center.y * scale.y, c.center.z * scale.z};
+      cached.rotation = rotation;
     }
-    cached.position = o.local_position;
+    cached.position = position;
     cached.version = ++shape_versions;
     if (same_form) {
-      move_shape_to(cached.form, cached.offset + o.local_position, cached.shape);
+      move_shape_to(cached.form, cached.offset + position, cached.shape);
       return cached.shape;
     }
     cached.from_root_pose = true;
     cached.keep_values_of(c);
-    cached.scale = o.local_scale;
-    cached.form = shape_form(c, o.local_rotation, o.local_scale);
-    cached.shape = place_shape(cached.form, cached.offset + o.local_position);
+    cached.scale = scale;
+    cached.form = shape_form(c, rotation, scale);
+    cached.shape = place_shape(cached.form, cached.offset + position);
     return cached.shape;
   }
-  // Under a parent, the world transform follows from the object's local
-  // values and the parent's world transform, which the parent's stamp names.
-  // No two objects' stamps are alike, so the stamp names the parent too.
-  const std::uint64_t parent_stamp = o.parent()->transform_stamp();
-  if (!cached.from_root_pose && cached.parent_stamp == parent_stamp && same_collider &&
-      same_bits(cached.position, o.local_position) &&
-      same_bits(cached.rotation, o.local_rotation) && same_bits(cached.scale, o.local_scale))
-    return cached.shape;
+  // Under a parent, the world shape is worked out from the object's world
+  // transform.
   cached.from_root_pose = false;
-  cached.parent_stamp = parent_stamp;
-  cached.position = o.local_position;
-  cached.rotation = o.local_rotation;
-  cached.scale = o.local_scale;
   cached.keep_values_of(c);
   cached.shape = world_shape(c);
   cached.version = ++shape_versions;
@@ -131,19 +129,11 @@ void PhysicsWorld::Impl::gather() {
   // A collider keeps the body it found while no object changed parent and
   // no body came or went; asked here without a call for each collider.
   const std::uint64_t generation = world.hierarchy_generation();
-  world.begin_still_transforms();
   for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
     Collider* c = colliders[slot];
-    if (c == nullptr || !c->enabled || c->object().destroy_pending()) continue;
-    // Active in the hierarchy, and a stamp that changes whenever the object
-    // or an ancestor is activated again, in one walk up.
-    bool active = true;
-    std::uint32_t activations = 0;
-    for (const Object* o = &c->object(); o != nullptr && active; o = o->parent()) {
-      active = o->active_self();
-      activations += o->activation_count();
-    }
-    if (!active) continue;
+    if (c == nullptr || !c->enabled) continue;
+    const Object& object = c->object();
+    if (object.destroy_pending() || !object.active_in_hierarchy()) continue;
     Body* body = c->body_generation_ == generation ? c->body_ : c->attached_body();
     std::int32_t body_index =
         body != nullptr ? static_cast<std::int32_t>(body->physics_index_) : -1;
@@ -157,7 +147,8 @@ void PhysicsWorld::Impl::gather() {
       part.shape_version = 0;
     }
     part.serial = c->serial_;
-    part.stamp = activations;
+    // Moves on whenever the object or an ancestor is activated again.
+    part.stamp = object.hierarchy_activations();
     part.trigger = c->is_trigger;
     const WorldShape& shape = shape_of(slot);
     if (body_index >= 0) {
@@ -168,7 +159,6 @@ void PhysicsWorld::Impl::gather() {
       scenery_touched = true;
     }
   }
-  world.end_still_transforms();
   if (count != parts.size()) {
     parts.resize(count);
     same_parts = false;

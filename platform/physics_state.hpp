@@ -72,14 +72,12 @@ struct PhysicsWorld::Impl {
     std::uint32_t part_a, part_b;
   };
   // A collider's world shape as last worked out, and what it was made from:
-  // the collider's values and its object's local values (compared directly,
-  // which costs less than the object's transform stamp), with either the
-  // parent's transform stamp, or, for an object without a parent, the form
-  // and the turned centre offset, so that a move alone only places the
-  // shape again.
+  // the collider's values and its object's transform stamp; for an object
+  // without a parent also its local values, the form and the turned centre
+  // offset, so that a move alone only places the shape again.
   struct CachedShape {
     bool from_root_pose = false;
-    std::uint64_t parent_stamp = 0;  // none yet: no stamp is zero
+    std::uint64_t stamp = 0;  // none yet: no stamp is zero
     Collider::Shape kind{};
     Vec3 center{};
     float radius = 0, height = 0;

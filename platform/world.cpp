@@ -320,11 +320,8 @@ void World::step(double real_seconds, double wall_seconds) {
 void World::fade_scenery() {
   // Last, so that the fade follows the camera and the trooper to where this
   // frame left them; the fade is a tint only and no hook reads it.
-  // Nothing moves while the faders look, so each transform is checked once.
-  begin_still_transforms();
   for (SceneryFader* fader : faders_)
     if (fader->enabled && fader->object().active_in_hierarchy()) fader->apply();
-  end_still_transforms();
 }
 
 void World::add_fader(SceneryFader& fader) { faders_.push_back(&fader); }

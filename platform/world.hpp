@@ -162,12 +162,6 @@ class World {
   // which is what decides the body a collider belongs to.
   std::uint64_t hierarchy_generation() const { return hierarchy_generation_; }
   void hierarchy_changed() { ++hierarchy_generation_; }
-  // While nothing may move (the physics reading every collider's place), an
-  // object's transform is checked once and its stamp reused after that.
-  // Zero when no such reading is under way.
-  void begin_still_transforms() { still_round_ = ++still_rounds_; }
-  void end_still_transforms() { still_round_ = 0; }
-  std::uint64_t still_round() const { return still_round_; }
 
  private:
   struct Slot {
@@ -238,8 +232,6 @@ class World {
   std::uint64_t sequence_counter_ = 0;
   std::uint64_t transform_stamps_ = 0;
   std::uint64_t hierarchy_generation_ = 1;
-  std::uint64_t still_rounds_ = 0;
-  std::uint64_t still_round_ = 0;
 
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string scene_name_;

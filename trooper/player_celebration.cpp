@@ -24,18 +24,18 @@ void PlayerController::victory_check() {
   Camera* cam = playercam.get();
   if (cam == nullptr) return;
   float t = static_cast<float>((world().time().time - startTime) / duration);
-  cam->object().local_position = {0, smoothstep(winstarty, kTravelFactor * winstarty, t),
-                                  smoothstep(winstartz, kTravelFactor * winstartz, t)};
+  cam->object().set_local_position({0, smoothstep(winstarty, kTravelFactor * winstarty, t),
+                                    smoothstep(winstartz, kTravelFactor * winstartz, t)});
 }
 
 void PlayerController::PrePlayerCelebration() {
   if (TheVariables::livecamera == 1) TheVariables::livecamera = 22;
   if (Camera* cam = playercam.get()) {
     Object& holder = cam->object();
-    holder.local_position = {0, 2, 3.5f};
-    holder.local_rotation = Quat::euler(20, 180, 0);
-    winstarty = holder.local_position.y;
-    winstartz = holder.local_position.z;
+    holder.set_local_position({0, 2, 3.5f});
+    holder.set_local_rotation(Quat::euler(20, 180, 0));
+    winstarty = holder.local_position().y;
+    winstartz = holder.local_position().z;
   } else {
     log_once(kNoCamera, "no close camera; the celebration has no camera travel");
   }

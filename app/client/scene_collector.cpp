@@ -56,7 +56,7 @@ Pose pose_of(const Object& o, const Animator& animator, const World& world) {
 void visit(Walk& walk, Object& o, const Inherited& from) {
   if (!o.active_self()) return;
   Inherited here = from;
-  Mat4 local = Mat4::trs(o.local_position, o.local_rotation, o.local_scale);
+  Mat4 local = Mat4::trs(o.local_position(), o.local_rotation(), o.local_scale());
   Mat4 plain = from.posed * local;
 
   // Cameras follow the figure they sit on, not its poses.

@@ -22,7 +22,7 @@ std::shared_ptr<Material> material(const std::string& name, Color color, bool em
 
 Object& node(Object& parent, const std::string& name, Vec3 at) {
   Object& o = parent.world().create(name, &parent);
-  o.local_position = at;
+  o.set_local_position(at);
   return o;
 }
 
@@ -41,7 +41,7 @@ MeshRenderer& part(Object& o, Mesh mesh, Vec3 size, Vec3 offset,
 MeshRenderer& piece(Object& parent, const std::string& name, Mesh mesh, Vec3 at, Vec3 size,
                     const std::shared_ptr<Material>& mat, Vec3 euler = {}) {
   Object& o = node(parent, name, at);
-  o.local_rotation = Quat::euler(euler);
+  o.set_local_rotation(Quat::euler(euler));
   return part(o, mesh, size, {}, mat);
 }
 
@@ -182,7 +182,7 @@ DrovakFigure build_drovak_figure(Object& root, int type) {
         float sz = i < 2 ? 1.0f : -1.0f;
         Object& leg =
             node(model, "Leg" + std::to_string(i + 1), {0.42f * sx, h * 0.62f, 0.3f * sz});
-        leg.local_rotation = Quat::euler(0, 0, 35 * sx);
+        leg.set_local_rotation(Quat::euler(0, 0, 35 * sx));
         part(leg, Mesh::box, {0.12f, h * 0.7f, 0.12f}, {0, -h * 0.35f, 0}, trim).limb = limbs[i];
       }
       piece(model, "Gun", Mesh::cylinder, {0, h * 0.45f, 0.5f}, {0.12f, 0.5f, 0.12f}, trim,

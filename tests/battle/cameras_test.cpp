@@ -96,7 +96,7 @@ TEST(CameraFollowTest, AttachingJumpsToTheTrooperAtTheExtraOffsetKeepingTheRotat
   Object& cam = world.create("Cam");
   cam.set_position({-50, 3, -50});
   const Quat turned = Quat::euler(54, 180, 0);
-  cam.local_rotation = turned;
+  cam.set_local_rotation(turned);
   auto& follow = cam.add<CameraFollow>();
   EXPECT_FLOAT_EQ(follow.smoothing, 1.75f);
   EXPECT_FLOAT_EQ(follow.extraX, 0);
@@ -117,9 +117,9 @@ TEST(CameraFollowTest, AttachingJumpsToTheTrooperAtTheExtraOffsetKeepingTheRotat
   // Then it closes in on the goal and stays there.
   for (int i = 0; i < 1000; ++i) world.step(0.02);
   expect_near(cam.position(), {19, 1.4f, 31.5f}, 1e-3f);
-  EXPECT_EQ(cam.local_rotation.x, turned.x);
-  EXPECT_EQ(cam.local_rotation.y, turned.y);
-  EXPECT_EQ(cam.local_rotation.w, turned.w);
+  EXPECT_EQ(cam.local_rotation().x, turned.x);
+  EXPECT_EQ(cam.local_rotation().y, turned.y);
+  EXPECT_EQ(cam.local_rotation().w, turned.w);
 
   // A factor above 1 is clamped: the camera lands on the goal, never past it.
   follow.smoothing = 500;

@@ -188,7 +188,7 @@ TEST(SquadRotationTest, TheNextTrooperEntersWithTheSceneryTheLeavingOneFadedGive
   rig.open();
   rig.run(0.25);
   Object* eye = rig.player()->find_child("CloseCamera");
-  eye->local_position = {0, 2, -4};
+  eye->set_local_position({0, 2, -4});
   auto* fader = eye->get<SceneryFader>();
   fader->target = ObjectRef(rig.player());
   MeshRenderer& behind = wall(rig, {15, 1.5f, 22});

@@ -289,7 +289,7 @@ TEST_F(EnemyControllerTest, ShotTakesTheMuzzlePoseAndFliesAlongTheDrovak) {
   hold(the_drovak());
   the_drovak().set_rotation(Quat::yaw(90));
   Object& muzzle = *mind->gunPosition;
-  muzzle.local_rotation = Quat::yaw(30);
+  muzzle.set_local_rotation(Quat::yaw(30));
   mind->firingbullets();
   Object* shot = nullptr;
   for (const ObjectRef& r : bullets->MarineBulletObjects)

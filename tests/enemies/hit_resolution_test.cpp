@@ -337,7 +337,7 @@ TEST_F(HitPhysicsTest, DrovakBulletBurstsOnTheShieldTheTrooperCarries) {
   Object& t = trooper({10, 0, 12});
   Object& shield = world.create("Shield", &t);
   shield.tag = "shield";
-  shield.local_position = {0, 1, 0};
+  shield.set_local_position({0, 1, 0});
   shield.add<Collider>().radius = 0.8f;
   Object& d = drovak({10, 0, 5});
   hold(d);

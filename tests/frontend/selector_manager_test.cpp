@@ -50,7 +50,7 @@ TEST_F(SelectorTest, OpensAtTheRecordedTrooperWithTheDefaultSquad) {
   open_pregame();
   EXPECT_EQ(selector().IndexSelected, 5);
   EXPECT_FLOAT_EQ(selector().angle, 45);
-  EXPECT_NEAR(world.find("Carousel")->local_rotation.euler_angles().y, 225, 1e-3);
+  EXPECT_NEAR(world.find("Carousel")->local_rotation().euler_angles().y, 225, 1e-3);
   EXPECT_EQ(TheVariables::squad, (std::array<int, 3>{0, 1, 0}));
   EXPECT_EQ(TheVariables::squadstatus, (std::array<int, 3>{1, 1, 1}));
   EXPECT_EQ(text("ItemData3"), "Max Killed: 12");
@@ -81,12 +81,12 @@ TEST_F(SelectorTest, CarouselTravelsStopsUnderAHeldPointerAndSettles) {
   selector().GoingRight();
   world.input().set_pointer({640, 360}, true);
   run(0.5);
-  EXPECT_NEAR(world.find("Carousel")->local_rotation.euler_angles().y, 0, 1e-3);
+  EXPECT_NEAR(world.find("Carousel")->local_rotation().euler_angles().y, 0, 1e-3);
   EXPECT_TRUE(selector().pressed);
   world.input().set_pointer({640, 360}, false);
   run(3);
   EXPECT_FALSE(selector().pressed);
-  EXPECT_NEAR(world.find("Carousel")->local_rotation.euler_angles().y, 45, 1e-3);
+  EXPECT_NEAR(world.find("Carousel")->local_rotation().euler_angles().y, 45, 1e-3);
 }
 
 TEST_F(SelectorTest, SelectingFillsOnlyTheReceivingSlot) {
@@ -162,17 +162,17 @@ TEST(SelectorLineTest, OpensAtTheFirstItemWrappedAndGlidesByTheFixedStep) {
   LineCarousel c(11);
   EXPECT_FLOAT_EQ(c.selector->distance, 2);
   EXPECT_EQ(c.selector->IndexSelected, 2);  // (11 - 1) mod 8
-  EXPECT_FLOAT_EQ(c.root->local_position.x, -4);
+  EXPECT_FLOAT_EQ(c.root->local_position().x, -4);
   EXPECT_FALSE(c.selector->pressed);
 
   c.selector->GoingRight();
   c.world.step(kFrame);
   // One step covers fixed step x speed = 0.12 of the way, whatever the frame time.
-  EXPECT_NEAR(c.root->local_position.x, -4.24f, 1e-5f);
+  EXPECT_NEAR(c.root->local_position().x, -4.24f, 1e-5f);
   EXPECT_TRUE(c.selector->pressed);
   for (int i = 0; i < 120 && c.selector->pressed; ++i) c.world.step(kFrame);
   EXPECT_FALSE(c.selector->pressed);
-  EXPECT_EQ(c.root->local_position.x, -6);
+  EXPECT_EQ(c.root->local_position().x, -6);
   EXPECT_EQ(TheVariables::trooper, 3);
 }
 
@@ -183,7 +183,7 @@ TEST(SelectorLineTest, TheSwitcherOpensItAtTheRecordedTrooper) {
   LineCarousel c(1);
   EXPECT_EQ(c.selector->FirstItem, 7);
   EXPECT_EQ(c.selector->IndexSelected, 6);
-  EXPECT_FLOAT_EQ(c.root->local_position.x, -12);
+  EXPECT_FLOAT_EQ(c.root->local_position().x, -12);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class NavigationTest : public ::testing::Test {
 
   Object& wall(Vec3 at, Vec3 size) {
     Object& o = world.create("Wall");
-    o.local_position = at;
+    o.set_local_position(at);
     auto& c = o.add<Collider>();
     c.shape = Collider::Shape::box;
     c.size = size;
@@ -40,7 +40,7 @@ class NavigationTest : public ::testing::Test {
 
   NavAgent& agent(Vec3 at, float speed = 3) {
     Object& o = world.create("Drovak");
-    o.local_position = at;
+    o.set_local_position(at);
     auto& a = o.add<NavAgent>();
     a.speed = speed;
     return a;
@@ -291,7 +291,7 @@ TEST_F(NavigationTest, SameSetUpGivesTheSamePositions) {
   auto simulate = []() {
     World w;
     Object& block = w.create("Wall");
-    block.local_position = {10, 0, 7.5f};
+    block.set_local_position({10, 0, 7.5f});
     auto& c = block.add<Collider>();
     c.shape = Collider::Shape::box;
     c.size = {1, 2, 15};
@@ -299,7 +299,7 @@ TEST_F(NavigationTest, SameSetUpGivesTheSamePositions) {
     std::vector<NavAgent*> agents;
     for (int i = 0; i < 4; ++i) {
       Object& o = w.create("Drovak");
-      o.local_position = {2.0f + static_cast<float>(i), 0, 2.0f + 3.0f * static_cast<float>(i)};
+      o.set_local_position({2.0f + static_cast<float>(i), 0, 2.0f + 3.0f * static_cast<float>(i)});
       auto& a = o.add<NavAgent>();
       a.speed = 2.5f + 0.25f * static_cast<float>(i);
       a.stopping_distance = 0.5f;
@@ -387,8 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigationPartingTest,
 // world as agents at the top of the tree, and stay where they were parted.
 TEST_F(NavigationTest, AgentsUnderAParentPartInTheWorld) {
   Object& squad = world.create("Squad");
-  squad.local_position = {2, 0, 3};
-  squad.local_rotation = Quat::yaw(90);
+  squad.set_local_position({2, 0, 3});
+  squad.set_local_rotation(Quat::yaw(90));
   const Vec3 at{5, 0, 10};
   NavAgent& first = agent(at);
   NavAgent& second = agent(at);
@@ -453,10 +453,10 @@ TEST(NavigationUnbaked, AnAgentAtNoNumberMovesNobodyElse) {
   World w;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   Object& lost = w.create("Lost");
-  lost.local_position = {nan, 0, 1};
+  lost.set_local_position({nan, 0, 1});
   lost.add<NavAgent>().stop();
   Object& near = w.create("Near");
-  near.local_position = {0, 0, 1};
+  near.set_local_position({0, 0, 1});
   near.add<NavAgent>().stop();
   for (int i = 0; i < 10; ++i) w.step(kFrame);
   EXPECT_EQ(near.position(), (Vec3{0, 0, 1}));
@@ -505,7 +505,7 @@ TEST(NavigationSearchOrder, PathsThroughPillarsAreTheSameToTheBit) {
   };
   for (int i = 0; i < 60; ++i) {
     Object& o = world.create("Pillar");
-    o.local_position = {next(30), 0, next(30)};
+    o.set_local_position({next(30), 0, next(30)});
     auto& c = o.add<Collider>();
     c.shape = Collider::Shape::box;
     c.size = {0.5f + next(3), 2, 0.5f + next(3)};
@@ -513,7 +513,7 @@ TEST(NavigationSearchOrder, PathsThroughPillarsAreTheSameToTheBit) {
   // Two long walls with gaps at opposite ends, so some ways run far round.
   for (float z : {10.0f, 20.0f}) {
     Object& o = world.create("Wall");
-    o.local_position = {z == 10.0f ? 13.0f : 17.0f, 0, z};
+    o.set_local_position({z == 10.0f ? 13.0f : 17.0f, 0, z});
     auto& c = o.add<Collider>();
     c.shape = Collider::Shape::box;
     c.size = {26, 2, 0.5f};

@@ -46,7 +46,7 @@ class PhysicsTest : public ::testing::Test {
   Object& ball(const std::string& name, Vec3 at, float radius, bool with_body,
                bool trigger = false) {
     Object& o = world.create(name);
-    o.local_position = at;
+    o.set_local_position(at);
     if (with_body) o.add<Body>();
     auto& c = o.add<Collider>();
     c.radius = radius;
@@ -56,7 +56,7 @@ class PhysicsTest : public ::testing::Test {
 
   Object& capsule(const std::string& name, Vec3 at, float radius, float height, bool with_body) {
     Object& o = world.create(name);
-    o.local_position = at;
+    o.set_local_position(at);
     if (with_body) o.add<Body>();
     auto& c = o.add<Collider>();
     c.shape = Collider::Shape::capsule;
@@ -67,8 +67,8 @@ class PhysicsTest : public ::testing::Test {
 
   Object& wall(const std::string& name, Vec3 at, Vec3 size, float yaw = 0) {
     Object& o = world.create(name);
-    o.local_position = at;
-    o.local_rotation = Quat::yaw(yaw);
+    o.set_local_position(at);
+    o.set_local_rotation(Quat::yaw(yaw));
     auto& c = o.add<Collider>();
     c.shape = Collider::Shape::box;
     c.size = size;
@@ -205,7 +205,7 @@ TEST_F(PhysicsTest, EveryShapeOfAFastBodyStopsAtAThinWall) {
   float z = 0;
   for (const Collider::Shape kind : kinds) {
     Object& mover = world.create("Mover");
-    mover.local_position = {0, 0, z};
+    mover.set_local_position({0, 0, z});
     Body& body = mover.add<Body>();
     auto& c = mover.add<Collider>();
     c.shape = kind;
@@ -284,8 +284,8 @@ TEST_F(PhysicsTest, BodiesThatChangePlacesAlongXStillFindEachOther) {
   Recorder& on_first = rec(first);
   run();
   EXPECT_TRUE(on_first.collisions.empty());
-  jumper.local_position = {30, 0, 0};
-  comer.local_position = {0.9f, 0, 0};
+  jumper.set_local_position({30, 0, 0});
+  comer.set_local_position({0.9f, 0, 0});
   run();
   EXPECT_EQ(on_first.collisions, std::vector<std::string>{"Comer"});
 }
@@ -402,7 +402,7 @@ TEST_F(PhysicsTest, SceneryChangedBetweenStepsCountsWhereItNowStands) {
   // its parent's, made thicker, or switched off must count as it is now.
   Object& group = world.create("Group");
   Object& barrier = world.create("Barrier", &group);
-  barrier.local_position = {2, 0, 0};
+  barrier.set_local_position({2, 0, 0});
   auto& box = barrier.add<Collider>();
   box.shape = Collider::Shape::box;
   box.size = {0.2f, 3, 20};
@@ -411,7 +411,7 @@ TEST_F(PhysicsTest, SceneryChangedBetweenStepsCountsWhereItNowStands) {
   run(50);
   EXPECT_NEAR(trooper.position().x, 1.9f - 0.4f, 1e-3);
   // Carried on by its parent, a few cells of the grid further.
-  group.local_position = {4, 0, 0};
+  group.set_local_position({4, 0, 0});
   run(120);
   EXPECT_NEAR(trooper.position().x, 5.9f - 0.4f, 1e-3);
   // Thicker: the trooper now stands inside and goes out by the near face.
@@ -432,7 +432,7 @@ TEST_F(PhysicsTest, CollidersSwitchedOverInOneStepTakePartAsTheyNowAre) {
   far_wall.set_active(false);
   Object& stone = ball("Stone", {10.3f, 0, 0}, 0.3f, true);
   Object& cart = world.create("Cart");
-  cart.local_position = {20, 0, 0};
+  cart.set_local_position({20, 0, 0});
   cart.add<Body>();
   Object& post = world.create("Post", &cart);
   post.add<Collider>().radius = 0.5f;
@@ -444,7 +444,7 @@ TEST_F(PhysicsTest, CollidersSwitchedOverInOneStepTakePartAsTheyNowAre) {
   near_wall.set_active(false);
   far_wall.set_active(true);
   post.set_parent(nullptr, true);  // scenery now: the leaner goes out of it in full
-  leaner.local_position = {20.4f, 0, 0};
+  leaner.set_local_position({20.4f, 0, 0});
   run();
   EXPECT_GE(stone.position().x, 10.8f - 1e-3f);
   EXPECT_NEAR(post.position().x, 19.8f, 1e-3);
@@ -457,10 +457,11 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
   // again. A segment along x tells where the shape stands now.
   Object& block = wall("Block", {0, 0.5f, 0}, {4, 1, 1});
   Object& bead = ball("Bead", {0, 0.5f, 3}, 0.5f, false);
-  Object& holder = world.create("Holder");
-  holder.local_position = {5, 0, 0};
+  Object& grand_holder = world.create("GrandHolder");
+  Object& holder = world.create("Holder", &grand_holder);
+  holder.set_local_position({5, 0, 0});
   Object& other_holder = world.create("OtherHolder");
-  other_holder.local_position = {10, 0, 0};
+  other_holder.set_local_position({10, 0, 0});
   auto entry_x = [&](float z) {
     LinecastHit hit;
     return world.physics().linecast({-20, 0.5f, z}, {20, 0.5f, z}, hit) ? hit.point.x : 99.0f;
@@ -474,13 +475,13 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
       {"as made", [] {}, -2, -0.5f},
       {"moved",
        [&] {
-         block.local_position = {3, 0.5f, 0};
+         block.set_local_position({3, 0.5f, 0});
        },
        1, -0.5f},
-      {"turned", [&] { block.local_rotation = Quat::yaw(90); }, 2.5f, -0.5f},
+      {"turned", [&] { block.set_local_rotation(Quat::yaw(90)); }, 2.5f, -0.5f},
       {"scaled",
        [&] {
-         block.local_scale = {1, 1, 3};
+         block.set_local_scale({1, 1, 3});
        },
        1.5f, -0.5f},
       {"resized",
@@ -491,36 +492,48 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
       {"a round shape off its centre, turned and moved",
        [&] {
          bead.get<Collider>()->center = {1, 0, 0};
-         bead.local_rotation = Quat::yaw(180);
-         bead.local_position = {0.25f, 0.5f, 3};
+         bead.set_local_rotation(Quat::yaw(180));
+         bead.set_local_position({0.25f, 0.5f, 3});
        },
        0, -1.25f},
       {"turned back",
        [&] {
-         bead.local_rotation = Quat{};
-         bead.local_position = {0, 0.5f, 3};
+         bead.set_local_rotation(Quat{});
+         bead.set_local_position({0, 0.5f, 3});
        },
        0, 0.5f},
       {"grown", [&] { bead.get<Collider>()->radius = 1; }, 0, 0},
       {"given a parent", [&] { block.set_parent(&holder); }, 5, 0},
       {"carried by the parent",
        [&] {
-         holder.local_position = {-5, 0, 0};
+         holder.set_local_position({-5, 0, 0});
        },
        -5, 0},
       {"moved under the parent",
        [&] {
-         block.local_position = {4, 0.5f, 0};
+         block.set_local_position({4, 0.5f, 0});
        },
        -4, 0},
       {"scaled under the parent",
        [&] {
-         block.local_scale = {1, 1, 1.5f};
+         block.set_local_scale({1, 1, 1.5f});
        },
        -2.5f, 0},
-      {"turned under the parent", [&] { block.local_rotation = Quat{}; }, -3, 0},
+      {"turned under the parent", [&] { block.set_local_rotation(Quat{}); }, -3, 0},
       {"handed to another parent", [&] { block.set_parent(&other_holder); }, 12, 0},
       {"free again", [&] { block.set_parent(nullptr); }, 2, 0},
+      {"under the parent again", [&] { block.set_parent(&holder); }, -3, 0},
+      {"carried by the parent's parent",
+       [&] {
+         grand_holder.set_local_position({-1, 0, 0});
+       },
+       -4, 0},
+      {"placed in the world under both",
+       [&] {
+         block.set_position({1, 0.5f, 0});
+       },
+       -1, 0},
+      {"turned in the world under both", [&] { block.set_rotation(Quat::yaw(90)); }, -0.5f, 0},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
@@ -536,7 +549,7 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
 TEST_F(PhysicsTest, ColliderBelongsToTheBodyAboveItAfterAChangeOfParent) {
   Object& block = wall("Block", {2, 0, 0}, {1, 2, 1});
   Object& resting = world.create("Resting");
-  resting.local_position = {0, 0, 10};
+  resting.set_local_position({0, 0, 10});
   resting.add<Body>();
   Object& runner = world.create("Runner");
   runner.add<Body>().velocity = {3, 0, 0};
@@ -550,7 +563,7 @@ TEST_F(PhysicsTest, ColliderBelongsToTheBodyAboveItAfterAChangeOfParent) {
   EXPECT_NEAR(runner.position().x, 1.5f - 0.25f, 1e-3);
   // A body added above a collider that had none takes it over.
   Object& loose = world.create("Loose");
-  loose.local_position = {2, 0, -5};
+  loose.set_local_position({2, 0, -5});
   Object& pebble = world.create("Pebble", &loose);
   pebble.add<Collider>().radius = 0.25f;
   run();
@@ -587,17 +600,17 @@ TEST_F(PhysicsTest, TouchesAsksTheShapesAloneByTheRuleOfTheEnterEvents) {
   EXPECT_TRUE(trooper.touches(volume));
   EXPECT_TRUE(volume.touches(trooper));
   // Just inside the skin still touches; beyond it does not.
-  trooper.object().local_position = {1.255f, 0, 0};
+  trooper.object().set_local_position({1.255f, 0, 0});
   EXPECT_TRUE(trooper.touches(volume));
-  trooper.object().local_position = {1.3f, 0, 0};
+  trooper.object().set_local_position({1.3f, 0, 0});
   EXPECT_FALSE(trooper.touches(volume));
   // A switched-off volume still has its shape.
-  trooper.object().local_position = {0.2f, 0, 0};
+  trooper.object().set_local_position({0.2f, 0, 0});
   volume.enabled = false;
   EXPECT_TRUE(trooper.touches(volume));
   Collider& crate = *wall("Crate", {5, 0.5f, 0}, {1, 1, 1}).get<Collider>();
   EXPECT_FALSE(trooper.touches(crate));
-  trooper.object().local_position = {4.3f, 0, 0};
+  trooper.object().set_local_position({4.3f, 0, 0});
   EXPECT_TRUE(trooper.touches(crate));
 }
 
@@ -612,9 +625,9 @@ TEST_F(PhysicsTest, EveryPairOfBodiesWhoseShapesTouchIsReportedAndNoOther) {
   for (int i = 0; i < 70; ++i) {
     const bool body = i % 7 != 0;
     Object& o = world.create("Thing" + std::to_string(i));
-    o.local_position = {random.range(0.0f, 12.0f), random.range(0.0f, 2.0f),
-                        random.range(0.0f, 12.0f)};
-    o.local_rotation = Quat::yaw(random.range(0.0f, 360.0f));
+    o.set_local_position(
+        {random.range(0.0f, 12.0f), random.range(0.0f, 2.0f), random.range(0.0f, 12.0f)});
+    o.set_local_rotation(Quat::yaw(random.range(0.0f, 360.0f)));
     if (body) o.add<Body>().kinematic = true;
     auto& c = o.add<Collider>();
     switch (i % 3) {

@@ -22,9 +22,9 @@ struct FaderScene {
   MeshRenderer& wall_mesh = wall.add<MeshRenderer>();
 
   FaderScene() {
-    camera.local_position = {0, 1, -10};
+    camera.set_local_position({0, 1, -10});
     fader.target = ObjectRef(trooper);
-    wall.local_position = {0, 1, -5};
+    wall.set_local_position({0, 1, -5});
     wall_mesh.size = {4, 3, 1};
     wall_mesh.set_fadeable(true);
   }
@@ -34,10 +34,10 @@ TEST(SceneryFaderTest, AFrameFadesWhatStandsInTheWayAndRestoresWhatNoLongerDoes)
   FaderScene s;
   s.world.step(kFrame);
   EXPECT_FLOAT_EQ(s.wall_mesh.fade, s.fader.faded_alpha) << "the wall hides the trooper";
-  s.wall.local_position = {8, 1, -5};
+  s.wall.set_local_position({8, 1, -5});
   s.world.step(kFrame);
   EXPECT_EQ(s.wall_mesh.fade, 1) << "out of the line of sight the wall is opaque again";
-  s.wall.local_position = {0, 1, -5};
+  s.wall.set_local_position({0, 1, -5});
   s.world.step(kFrame);
   s.fader.enabled = false;
   s.fader.restore_faded();
@@ -67,7 +67,7 @@ TEST(SceneryFaderTest, OnlyEnabledFadersOfActiveObjectsFadeAndOnlyFadeableScener
 TEST(SceneryFaderTest, AFaderLeavesTheFrameWithItsObject) {
   FaderScene s;
   Object& second = s.world.create("SecondCamera");
-  second.local_position = {0, 1, -10};
+  second.set_local_position({0, 1, -10});
   second.add<SceneryFader>().target = ObjectRef(s.trooper);
   s.world.destroy(s.camera);
   s.world.step(kFrame);  // must not reach the destroyed fader
@@ -83,7 +83,7 @@ TEST(SceneryFaderTest, RenderersThatComeAndGoLeaveTheOthersFadeable) {
     shots.push_back(&shot);
   }
   Object& near_wall = s.world.create("NearWall");
-  near_wall.local_position = {0, 1, -8};
+  near_wall.set_local_position({0, 1, -8});
   auto& near_mesh = near_wall.add<MeshRenderer>();
   near_mesh.size = {4, 3, 1};
   near_mesh.set_fadeable(true);
@@ -118,12 +118,17 @@ TEST(SceneryFaderTest, ABoxFollowsEveryChangeThatMovesItIntoTheLine) {
     const char* what;
     void (*change)(Object& pivot, MeshRenderer& mesh);
   } cases[] = {
-      {"the pivot moves", [](Object& pivot, MeshRenderer&) { pivot.local_position.x -= 3; }},
+      {"the pivot moves",
+       [](Object& pivot, MeshRenderer&) {
+         Vec3 p = pivot.local_position();
+         p.x -= 3;
+         pivot.set_local_position(p);
+       }},
       {"the pivot turns",
-       [](Object& pivot, MeshRenderer&) { pivot.local_rotation = Quat::yaw(90); }},
+       [](Object& pivot, MeshRenderer&) { pivot.set_local_rotation(Quat::yaw(90)); }},
       {"the wall is widened by its scale",
        [](Object&, MeshRenderer& mesh) {
-         mesh.object().local_scale = {8, 1, 1};
+         mesh.object().set_local_scale({8, 1, 1});
        }},
       {"the mesh's offset moves",
        [](Object&, MeshRenderer& mesh) {
@@ -137,9 +142,9 @@ TEST(SceneryFaderTest, ABoxFollowsEveryChangeThatMovesItIntoTheLine) {
   for (const Case& c : cases) {
     FaderScene s;
     Object& pivot = s.world.create("Pivot");
-    pivot.local_position = {0, 1, -5};
+    pivot.set_local_position({0, 1, -5});
     s.wall.set_parent(&pivot);
-    s.wall.local_position = {3, 0, 0};
+    s.wall.set_local_position({3, 0, 0});
     s.wall_mesh.size = {1, 3, 1};
     s.world.step(kFrame);
     ASSERT_EQ(s.wall_mesh.fade, 1) << c.what << ": off the line at first";
@@ -166,8 +171,8 @@ TEST(SceneryFaderTest, ATurnedWallFadesWhereverItsTurnedBoxMeetsTheLine) {
   for (const Case& c : cases) {
     FaderScene s;
     s.wall_mesh.size = {1, 1, 10};
-    s.wall.local_position = c.centre;
-    s.wall.local_rotation = c.turn;
+    s.wall.set_local_position(c.centre);
+    s.wall.set_local_rotation(c.turn);
     s.world.step(kFrame);
     EXPECT_EQ(s.wall_mesh.fade, c.fades ? s.fader.faded_alpha : 1.0f) << c.what;
   }

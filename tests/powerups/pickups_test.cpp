@@ -207,8 +207,8 @@ template <class Generator>
 Generator& make_generator(PickupRig& rig, std::vector<Prefab> list, float checktime,
                           Vec3 at = {20, 0, 20}) {
   Object& o = rig.world.create("Generator");
-  o.local_position = at;
-  o.local_rotation = Quat::yaw(90);
+  o.set_local_position(at);
+  o.set_local_rotation(Quat::yaw(90));
   auto& volume = o.add<Collider>();
   volume.shape = Collider::Shape::capsule;
   volume.radius = 0.9f;

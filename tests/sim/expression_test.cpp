@@ -87,9 +87,9 @@ TEST_F(ExpressionTest, PositionsAreOfTheFirstActiveObjectWithThatTagOrName) {
   Object& trooper = world.create("Venom");
   trooper.tag = "Player";
   Object& parent = world.create("Group");
-  parent.local_position = {10, 0, 20};
+  parent.set_local_position({10, 0, 20});
   trooper.set_parent(&parent);
-  trooper.local_position = {1.5f, 0.1f, -2};
+  trooper.set_local_position({1.5f, 0.1f, -2});
   EXPECT_EQ(value("position(tag=Player)").dump(), "[11.5,0.1,18]");
   EXPECT_EQ(value("position(name=Venom)").dump(), "[11.5,0.1,18]");
   EXPECT_EQ(value("position(name=Shreder)").dump(), "null");

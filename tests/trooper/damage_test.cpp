@@ -111,7 +111,7 @@ TEST(CelebrationTest, TheCloseCameraSwingsRoundAndTravelsOverTheDuration) {
   EXPECT_EQ(TheVariables::livecamera, 22);
   EXPECT_FLOAT_EQ(rig.control->winstarty, 2);
   EXPECT_FLOAT_EQ(rig.control->winstartz, 3.5f);
-  Vec3 turned = rig.eye->local_rotation * Vec3{0, 0, 1};
+  Vec3 turned = rig.eye->local_rotation() * Vec3{0, 0, 1};
   EXPECT_LT(turned.z, -0.9f);  // it looks back at the trooper
   const double began = rig.control->startTime;
 
@@ -122,9 +122,9 @@ TEST(CelebrationTest, TheCloseCameraSwingsRoundAndTravelsOverTheDuration) {
   const Probe probes[] = {{9.5, 5.5f, 9.625f}, {19.0, 9, 15.75f}, {25.0, 9, 15.75f}};
   for (const Probe& p : probes) {
     while (rig.world.time().time < began + p.after - 1e-9) rig.frame();
-    EXPECT_NEAR(rig.eye->local_position.y, p.y, 0.02f) << p.after;
-    EXPECT_NEAR(rig.eye->local_position.z, p.z, 0.03f) << p.after;
-    EXPECT_EQ(rig.eye->local_position.x, 0);
+    EXPECT_NEAR(rig.eye->local_position().y, p.y, 0.02f) << p.after;
+    EXPECT_NEAR(rig.eye->local_position().z, p.z, 0.03f) << p.after;
+    EXPECT_EQ(rig.eye->local_position().x, 0);
   }
   EXPECT_EQ(rig.anim->trigger_count("Won") + rig.anim->trigger_count("Won2"), 2);
   EXPECT_EQ(rig.audio->play_count(), 2u);
@@ -141,7 +141,7 @@ TEST(CelebrationTest, WinningInTheCloseViewKeepsTheView) {
   rig.frame(120);
   EXPECT_TRUE(rig.control->isCelebrating);
   EXPECT_EQ(TheVariables::livecamera, 2);
-  EXPECT_GT(rig.eye->local_position.y, 2);
+  EXPECT_GT(rig.eye->local_position().y, 2);
 }
 
 TEST(CloakTest, FadesTakeThirtyFourFramesAndOutliveTheBehaviour) {

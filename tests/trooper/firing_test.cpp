@@ -87,8 +87,8 @@ TEST(FiringTest, MuzzleFollowsTheTroopersStance) {
     TrooperRig rig;
     rig.make_trooper({10, 0.1f, 10}, 90);
     // Muzzles tilted apart, so the shot's rotation tells which one it took.
-    rig.gun_w->local_rotation = Quat::euler(-10, 0, 0);
-    rig.gun_s->local_rotation = Quat::euler(5, 0, 0);
+    rig.gun_w->set_local_rotation(Quat::euler(-10, 0, 0));
+    rig.gun_s->set_local_rotation(Quat::euler(5, 0, 0));
     rig.control->playerstatus = c.playerstatus;
     rig.control->iswalkingback = c.walking_back;
     rig.control->firingbullets();

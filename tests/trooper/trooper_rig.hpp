@@ -123,12 +123,12 @@ struct TrooperRig {
                  headset->add<MeshRenderer>();
                }
                gun_w = &root.world().create("gunPoint_W", &root);
-               gun_w->local_position = {0.3f, 1.1f, 0.8f};
+               gun_w->set_local_position({0.3f, 1.1f, 0.8f});
                gun_s = &root.world().create("gunPoint_S", &root);
-               gun_s->local_position = {0.3f, 1.3f, 0.6f};
+               gun_s->set_local_position({0.3f, 1.3f, 0.6f});
                eye = &root.world().create("CloseCamera", &root);
                eye->tag = "cameraplayer";
-               eye->local_position = {0, 2.2f, -3.4f};
+               eye->set_local_position({0, 2.2f, -3.4f});
                auto& c = root.add<PlayerController>();
                c.speed = 4;
                c.firerate = 0.25f;

@@ -24,11 +24,11 @@ class DesktopRender : public OffscreenGlSuite<960, 540> {
  protected:
   Object& camera(Vec3 at, Vec3 euler, Color background = {0.45f, 0.6f, 0.75f, 1}) {
     Object& cam = world.create("Camera");
-    cam.local_position = at;
-    cam.local_rotation = Quat::euler(euler);
+    cam.set_local_position(at);
+    cam.set_local_rotation(Quat::euler(euler));
     cam.add<Camera>().background = background;
     cam_at_ = at;
-    cam_rot_ = cam.local_rotation;
+    cam_rot_ = cam.local_rotation();
     return cam;
   }
 
@@ -71,11 +71,11 @@ TEST_F(DesktopRender, EightTroopersStandApartByTheirColours) {
   std::vector<Vec3> spots;
   for (int i = 0; i < 8; ++i) {
     Object& t = world.create("Trooper" + std::to_string(i));
-    t.local_position = {-7 + 2.0f * static_cast<float>(i), 0, 0};
-    t.local_rotation = Quat::yaw(180);
+    t.set_local_position({-7 + 2.0f * static_cast<float>(i), 0, 0});
+    t.set_local_rotation(Quat::yaw(180));
     t.add<Animator>();
     art::build_trooper_figure(t, i);
-    spots.push_back(t.local_position + Vec3{0, 1.2f, 0});
+    spots.push_back(t.local_position() + Vec3{0, 1.2f, 0});
   }
   client::RgbaImage img = draw_and_save("troopers.png");
   Rgb sky = pixel(img, 5, 5);
@@ -98,8 +98,8 @@ TEST_F(DesktopRender, DrovakTypesHaveTheirOwnShapes) {
   std::vector<float> widths;
   for (int type = 1; type <= 4; ++type) {
     Object& d = world.create("Drovak" + std::to_string(type));
-    d.local_position = {-4.5f + 3.0f * static_cast<float>(type - 1), 0, 0};
-    d.local_rotation = Quat::yaw(180);
+    d.set_local_position({-4.5f + 3.0f * static_cast<float>(type - 1), 0, 0});
+    d.set_local_rotation(Quat::yaw(180));
     d.add<Animator>();
     art::build_drovak_figure(d, type);
   }

@@ -174,12 +174,12 @@ TEST_F(DesktopCollector, OnlyActiveEnabledMeshesAreListed) {
   Object& a = world.create("A");
   mesh(a);
   Object& b = world.create("B");
-  b.local_position = {5, 0, 0};
+  b.set_local_position({5, 0, 0});
   mesh(b);
   Object& parent = world.create("Parent");
-  parent.local_position = {0, 0, 9};
+  parent.set_local_position({0, 0, 9});
   Object& child = world.create("Child", &parent);
-  child.local_position = {1, 0, 0};
+  child.set_local_position({1, 0, 0});
   mesh(child);
   Object& off = world.create("Off");
   mesh(off).enabled = false;
@@ -197,7 +197,7 @@ TEST_F(DesktopCollector, CameraViewsInDepthOrder) {
   Object& far = world.create("Far");
   far.add<Camera>().depth = 0;
   Object& map = world.create("Map");
-  map.local_position = {20, 40, 20};
+  map.set_local_position({20, 40, 20});
   map.add<Camera>().depth = 5;
   Object& close = world.create("Close");
   auto& c = close.add<Camera>();
@@ -214,7 +214,7 @@ TEST_F(DesktopCollector, TintFadeAndShieldShapeTheColour) {
   Object& body = world.create("Body");
   auto& r = mesh(body, {0.8f, 0.6f, 0.4f, 1});
   Object& arm = world.create("Arm", &body);
-  arm.local_position = {1, 0, 0};
+  arm.set_local_position({1, 0, 0});
   auto& arm_r = mesh(arm, {0.1f, 0.9f, 0.1f, 1});
   arm_r.cloak_with_parent = true;
 
@@ -247,7 +247,7 @@ TEST_F(DesktopCollector, TintFadeAndShieldShapeTheColour) {
 
   // A shield that is off is not drawn; one switching on grows in.
   Object& shield = world.create("Shield");
-  shield.local_position = {0, 5, 0};
+  shield.set_local_position({0, 5, 0});
   auto& fx = shield.add<ShieldEffect>();
   mesh(shield, {0.3f, 0.6f, 1, 0.5f});
   world.step(1);
@@ -264,7 +264,7 @@ TEST_F(DesktopCollector, PosesMoveTheFigureAndSwingItsLimbs) {
   Object& fig = world.create("Figure");
   auto& anim = fig.add<Animator>();
   Object& leg = world.create("Leg", &fig);
-  leg.local_position = {0, 0.9f, 0};
+  leg.set_local_position({0, 0.9f, 0});
   auto& leg_r = mesh(leg);
   leg_r.size = {0.2f, 0.8f, 0.2f};
   leg_r.offset = {0, -0.4f, 0};
