@@ -459,17 +459,20 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
 
 bool Navigation::Impl::search_for(NavAgent* agent, int start, int goal) {
   if (agent == nullptr) return search_cells(start, goal);
-  for (int i = 0; i < 2; ++i) {
+  const std::uint32_t asked = ++agent->searches_asked_;
+  int oldest = 0;
+  for (int i = 0; i < NavAgent::kKeptSearches; ++i) {
     const NavAgent::Search& kept = agent->searches_[i];
     if (kept.start == start && kept.goal == goal && kept.bake == bake_generation) {
       cells.assign(kept.cells.begin(), kept.cells.end());
-      agent->latest_search_ = i;
+      agent->search_used_[i] = asked;
       return kept.reached;
     }
+    if (asked - agent->search_used_[i] > asked - agent->search_used_[oldest]) oldest = i;
   }
   const bool reached = search_cells(start, goal);
-  agent->latest_search_ ^= 1;
-  NavAgent::Search& kept = agent->searches_[agent->latest_search_];
+  agent->search_used_[oldest] = asked;
+  NavAgent::Search& kept = agent->searches_[oldest];
   if (cells.size() > kKeptSearchCells) {
     kept.start = -1;  // too long to keep: the slot matches nothing
     return reached;
