@@ -260,6 +260,9 @@ struct Navigation::Impl {
   bool search_cells(int start, int goal);
   // search_cells for an agent, or a search it remembers (none for no agent).
   bool search_for(NavAgent* agent, int start, int goal);
+  // Whether the straight line from a to b crosses open cells only. False
+  // when either end lies on a blocked cell or off the grid, told as
+  // open_point tells it: no caller needs to ask that first.
   bool line_clear(Vec3 a, Vec3 b) const;
   // Plans from `from` toward `to` (for `agent`, when one walks it); the
   // corners go to `out`. Returns whether a path exists; `reaches` tells
@@ -500,7 +503,7 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, Nav
   int own = cell_of(from);
   int wanted = cell_of(to);
   // Nothing in the way: straight there, with no search.
-  if (open_point(from) && open_point(to) && line_clear(from, to)) {
+  if (line_clear(from, to)) {
     out.push_back({to.x, from.y, to.z});
     reaches = true;
     return true;
@@ -534,7 +537,7 @@ bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) cons
   if (agent.path_.empty()) return false;
   const std::size_t last = agent.path_.size() - 1;
   const Vec3 from = agent.path_next_ >= last ? position : agent.path_[last - 1];
-  return open_point(agent.destination_) && line_clear(from, agent.destination_);
+  return line_clear(from, agent.destination_);
 }
 
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
