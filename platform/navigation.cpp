@@ -260,16 +260,25 @@ struct Navigation::Impl {
   bool search_cells(int start, int goal);
   // search_cells for an agent, or a search it remembers (none for no agent).
   bool search_for(NavAgent* agent, int start, int goal);
+  // Whether the straight line from a to b crosses open cells only. False
+  // when either end lies on a blocked cell or off the grid, told as
+  // open_point tells it: no caller needs to ask that first.
   bool line_clear(Vec3 a, Vec3 b) const;
   // Plans from `from` toward `to` (for `agent`, when one walks it); the
   // corners go to `out`. Returns whether a path exists; `reaches` tells
-  // whether it ends at `to` itself.
+  // whether it ends at `to` itself. `straight_blocked` says the caller has
+  // just found the straight line from `from` to `to` not clear, on this
+  // grid: it is not walked again.
   template <class Corners>
-  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent);
+  bool plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent,
+            bool straight_blocked = false);
   void walk(NavAgent& agent, float dt);
   // Whether the agent's destination is in clear sight of where the last leg
-  // of its path begins (where it stands, when on that leg).
-  bool last_leg_clear(const NavAgent& agent, Vec3 position) const;
+  // of its path begins (where it stands, when on that leg). A leg from where
+  // it stands that is not clear is told apart: it is the straight line that
+  // planning from there would try first.
+  enum class LastLeg { clear, blocked_from_here, blocked };
+  LastLeg last_leg(const NavAgent& agent, Vec3 position) const;
   // Moves apart, across the ground, every two agents of `crowd` nearer than
   // their radii, each by half the overlap (a walking one by all of it when
   // the other is stopped); a move that would end on a blocked cell is kept
@@ -459,17 +468,20 @@ bool Navigation::Impl::line_clear(Vec3 a, Vec3 b) const {
 
 bool Navigation::Impl::search_for(NavAgent* agent, int start, int goal) {
   if (agent == nullptr) return search_cells(start, goal);
-  for (int i = 0; i < 2; ++i) {
+  const std::uint32_t asked = ++agent->searches_asked_;
+  int oldest = 0;
+  for (int i = 0; i < NavAgent::kKeptSearches; ++i) {
     const NavAgent::Search& kept = agent->searches_[i];
     if (kept.start == start && kept.goal == goal && kept.bake == bake_generation) {
       cells.assign(kept.cells.begin(), kept.cells.end());
-      agent->latest_search_ = i;
+      agent->search_used_[i] = asked;
       return kept.reached;
     }
+    if (asked - agent->search_used_[i] > asked - agent->search_used_[oldest]) oldest = i;
   }
   const bool reached = search_cells(start, goal);
-  agent->latest_search_ ^= 1;
-  NavAgent::Search& kept = agent->searches_[agent->latest_search_];
+  agent->search_used_[oldest] = asked;
+  NavAgent::Search& kept = agent->searches_[oldest];
   if (cells.size() > kKeptSearchCells) {
     kept.start = -1;  // too long to keep: the slot matches nothing
     return reached;
@@ -486,7 +498,8 @@ bool Navigation::Impl::search_for(NavAgent* agent, int start, int goal) {
 }
 
 template <class Corners>
-bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent) {
+bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, NavAgent* agent,
+                            bool straight_blocked) {
   out.clear();
   reaches = false;
   if (!baked) {
@@ -497,7 +510,7 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, Nav
   int own = cell_of(from);
   int wanted = cell_of(to);
   // Nothing in the way: straight there, with no search.
-  if (open_point(from) && open_point(to) && line_clear(from, to)) {
+  if (!straight_blocked && line_clear(from, to)) {
     out.push_back({to.x, from.y, to.z});
     reaches = true;
     return true;
@@ -527,11 +540,13 @@ bool Navigation::Impl::plan(Vec3 from, Vec3 to, Corners& out, bool& reaches, Nav
   return true;
 }
 
-bool Navigation::Impl::last_leg_clear(const NavAgent& agent, Vec3 position) const {
-  if (agent.path_.empty()) return false;
+Navigation::Impl::LastLeg Navigation::Impl::last_leg(const NavAgent& agent, Vec3 position) const {
+  if (agent.path_.empty()) return LastLeg::blocked;
   const std::size_t last = agent.path_.size() - 1;
-  const Vec3 from = agent.path_next_ >= last ? position : agent.path_[last - 1];
-  return open_point(agent.destination_) && line_clear(from, agent.destination_);
+  const bool from_here = agent.path_next_ >= last;
+  if (line_clear(from_here ? position : agent.path_[last - 1], agent.destination_))
+    return LastLeg::clear;
+  return from_here ? LastLeg::blocked_from_here : LastLeg::blocked;
 }
 
 void Navigation::Impl::walk(NavAgent& agent, float dt) {
@@ -555,15 +570,18 @@ void Navigation::Impl::walk(NavAgent& agent, float dt) {
     const bool displaced = (position.x != left_at.x || position.z != left_at.z) &&
                            flat(position - left_at).length() > kDisplacedCells * cell;
     const bool replan = agent.planned_bake_ != bake_generation || displaced;
-    if (!replan && wanted != agent.planned_cell_ && agent.reaches_destination_ &&
-        last_leg_clear(agent, position)) {
+    const LastLeg leg = !replan && wanted != agent.planned_cell_ && agent.reaches_destination_
+                            ? last_leg(agent, position)
+                            : LastLeg::blocked;
+    if (leg == LastLeg::clear) {
       // The destination moved to another cell still in clear sight of where
       // the last leg begins: the path holds with its end moved, no search.
       agent.path_.back() = {agent.destination_.x, position.y, agent.destination_.z};
       agent.path_next_ = std::min(agent.path_next_, agent.path_.size() - 1);
       agent.planned_cell_ = wanted;
     } else if (wanted != agent.planned_cell_ || replan) {
-      plan(position, agent.destination_, agent.path_, agent.reaches_destination_, &agent);
+      plan(position, agent.destination_, agent.path_, agent.reaches_destination_, &agent,
+           leg == LastLeg::blocked_from_here);
       agent.path_next_ = 0;
       agent.planned_cell_ = wanted;
       agent.planned_bake_ = bake_generation;

@@ -68,19 +68,24 @@ class NavAgent : public Component {
   recycled::Vector<Vec3> path_;
   std::size_t path_next_ = 0;
   Vec3 velocity_{};
-  // The agent's last two searches over the grid, with the cells they found.
+  // The agent's last four searches over the grid, with the cells they found.
   // A destination that flits between two cells (a trooper on the edge of
   // one, or on a blocked cell that leads to the open one beside it) sends
   // the agent back to a search it has just made, from the cell it still
-  // stands on; a search holds until the next bake.
+  // stands on, or from the one it has just stepped off; a search holds
+  // until the next bake.
   struct Search {
     int start = -1, goal = -1;
     std::uint32_t bake = 0;
     bool reached = false;
     recycled::Vector<int> cells;
   };
-  Search searches_[2];
-  int latest_search_ = 0;
+  static constexpr int kKeptSearches = 4;
+  Search searches_[kKeptSearches];
+  // Per search the count of searches asked of the agent when it was last
+  // used: the one used longest ago makes room for a new one.
+  std::uint32_t search_used_[kKeptSearches] = {};
+  std::uint32_t searches_asked_ = 0;
 };
 
 // The grid and the agents of one world. bake() blocks the cells covered by

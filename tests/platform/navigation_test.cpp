@@ -447,6 +447,27 @@ TEST_F(NavigationTest, FollowsADestinationThatMovesBehindTheWall) {
   EXPECT_LT(distance(a.object().position(), Vec3{13, 0, 5}), 0.05f);
 }
 
+// An agent on its way round the wall's end whose destination jumps back to
+// its own side: out of sight of the path's last corner, in sight of where it
+// stands. It plans afresh, as a path found from there would go: straight.
+TEST_F(NavigationTest, ADestinationJumpingIntoSightOfTheAgentButNotOfItsLastCorner) {
+  NavAgent& a = agent({5, 0, 5}, 3);
+  a.set_destination({15, 0, 5});
+  run(1);
+  ASSERT_GE(a.path().size(), 2u);
+  const Vec3 last_corner = a.path()[a.path().size() - 2];
+  ASSERT_GT(last_corner.x, 10.0f);  // past the wall's end
+  const Vec3 jumped{5.2f, 0, 8.3f};
+  a.set_destination(jumped);
+  run(1);
+  std::vector<Vec3> full;
+  ASSERT_TRUE(world.navigation().find_path(a.object().position(), jumped, full));
+  ASSERT_EQ(a.path().size(), full.size());
+  for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(a.path()[i], full[i]) << i;
+  ASSERT_EQ(a.path().size(), 1u);
+  EXPECT_EQ(a.path()[0], jumped);
+}
+
 // A position at no number (as a hand-edited store can give a Drovak) must
 // not spread to the agents beside it.
 TEST(NavigationUnbaked, AnAgentAtNoNumberMovesNobodyElse) {
