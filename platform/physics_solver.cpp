@@ -270,11 +270,8 @@ void PhysicsWorld::Impl::make_room_for_scenery_finds() {
   for (SceneryFinds& finds : scenery_finds) finds.slots.reserve(scenery_layout.size());
 }
 
-const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& part,
-                                                                   const Aabb& reach) {
-  if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
-  SceneryFinds& finds = scenery_finds[part.slot];
-  if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
+const std::vector<std::uint32_t>& PhysicsWorld::Impl::find_scenery_near(SceneryFinds& finds,
+                                                                        const Aabb& reach) {
   const Grid::Cells cells = Grid::cells_of(reach);
   if (finds.version != scenery_version || !(finds.cells == cells)) {
     finds.version = scenery_version;
@@ -401,6 +398,7 @@ void PhysicsWorld::Impl::find_contacts() {
   current.clear();
   keep_room_for_contacts();
   find_body_pairs();
+  if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
   bool separated = false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].body < 0) continue;

@@ -190,8 +190,18 @@ struct PhysicsWorld::Impl {
   // Builds the scenery grid again when the scenery changed.
   void update_scenery_grid();
   // The scenery slots whose cells meet the reach of the part, as
-  // scenery_grid.query would give them, in order of slot.
-  const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach);
+  // scenery_grid.query would give them, in order of slot. Asked for every
+  // part of a body in every step and nearly always kept from the last, so
+  // the test for that is made here, without a call.
+  const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach) {
+    SceneryFinds& finds = scenery_finds[part.slot];
+    if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
+    return find_scenery_near(finds, reach);
+  }
+  // Finds kept for the reach's cells, or found again; scenery_finds must
+  // have a place for every collider.
+  const std::vector<std::uint32_t>& find_scenery_near(SceneryFinds& finds,
+                                                      const physics::Aabb& reach);
   template <class F>
   void query_fixed(const physics::Aabb& bounds, F&& f) {
     physics::Grid::query_both(
