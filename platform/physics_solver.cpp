@@ -353,9 +353,14 @@ void PhysicsWorld::Impl::find_body_pairs() {
     }
   } else {
     sweep.clear();
+    body_part_list.clear();
+    body_rank.resize(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
-      if (parts[i].body >= 0)
+      if (parts[i].body >= 0) {
+        body_rank[i] = static_cast<std::uint32_t>(body_part_list.size());
+        body_part_list.push_back(static_cast<std::uint32_t>(i));
         sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
+      }
     std::sort(sweep.begin(), sweep.end());
   }
   const std::size_t n = sweep.size();
@@ -364,7 +369,7 @@ void PhysicsWorld::Impl::find_body_pairs() {
     const auto index = static_cast<std::uint32_t>(sweep[k]);
     const Part& p = parts[index];
     const Aabb& b = p.shape.bounds;
-    sweep_boxes[k] = {b.min, b.max + Vec3{kSkin, kSkin, kSkin}, p.body, index};
+    sweep_boxes[k] = {b.min, b.max + Vec3{kSkin, kSkin, kSkin}, p.body, body_rank[index]};
   }
   // Whether the bounds meet within the skin, as overlaps() tells, with the
   // skin added once per box and the test along x already made.
@@ -379,15 +384,13 @@ void PhysicsWorld::Impl::find_body_pairs() {
       const SweepBox& b = sweep_boxes[q];
       if (!(b.min.x <= a.reach.x)) break;
       if (a.body == b.body || !meet_across(a, b)) continue;
-      body_pairs.push_back({std::min(a.part, b.part), std::max(a.part, b.part)});
+      body_pairs.push_back({std::min(a.rank, b.rank), std::max(a.rank, b.rank)});
     }
   }
-  // Each part's partners after it: partners[partner_first[i] ..
-  // partner_first[i + 1]).
   group_by_key(
-      body_pairs, parts.size(), [](const BodyPair& pair) { return std::int64_t{pair.lo}; },
-      [](const BodyPair& pair, std::size_t) { return pair.hi; }, partner_first, partner_fill,
-      partners);
+      body_pairs, body_part_list.size(), [](const BodyPair& pair) { return std::int64_t{pair.lo}; },
+      [this](const BodyPair& pair, std::size_t) { return body_part_list[pair.hi]; }, partner_first,
+      partner_fill, partners);
 }
 
 void PhysicsWorld::Impl::find_contacts() {
@@ -400,8 +403,8 @@ void PhysicsWorld::Impl::find_contacts() {
   find_body_pairs();
   if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
   bool separated = false;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].body < 0) continue;
+  for (std::size_t rank = 0; rank < body_part_list.size(); ++rank) {
+    const std::size_t i = body_part_list[rank];
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
@@ -411,9 +414,12 @@ void PhysicsWorld::Impl::find_contacts() {
     // is kept only where its bounds meet the part's as they are now; the
     // bodies' parts only while nothing has moved since their bounds met.
     const std::vector<std::uint32_t>& scenery = scenery_near(parts[i], reach);
-    std::uint32_t* next_partner = partners.data() + partner_first[i];
-    std::uint32_t* const partners_end = partners.data() + partner_first[i + 1];
-    std::sort(next_partner, partners_end);
+    std::uint32_t* next_partner = partners.data() + partner_first[rank];
+    std::uint32_t* const partners_end = partners.data() + partner_first[rank + 1];
+    // A part has a partner or two: put in order by hand, as a call to sort
+    // costs more.
+    for (std::uint32_t* p = next_partner; p != partners_end; ++p)
+      for (std::uint32_t* q = p; q != next_partner && q[-1] > q[0]; --q) std::swap(q[-1], q[0]);
     std::size_t next_scenery = 0;
     bool moved = separated;
     for (;;) {

@@ -170,13 +170,19 @@ struct PhysicsWorld::Impl {
     Vec3 min;
     Vec3 reach;  // the bounds' far corner, and the skin beyond
     std::int32_t body;
-    std::uint32_t part;
+    std::uint32_t rank;  // the part's place in body_part_list
   };
   std::vector<SweepBox> sweep_boxes;
+  // The parts of bodies in order, and each one's place among them, by part
+  // index: the pairs are grouped by these places, of which there are fewer
+  // than parts.
+  std::vector<std::uint32_t> body_part_list, body_rank;
   struct BodyPair {
-    std::uint32_t lo, hi;  // part indices
+    std::uint32_t lo, hi;  // places in body_part_list
   };
   std::vector<BodyPair> body_pairs;
+  // Each body's part's partners after it, as part indices, by its place:
+  // partners[partner_first[r] .. partner_first[r + 1]).
   std::vector<std::uint32_t> partner_first, partner_fill, partners;
   std::vector<Contact> previous, current, sorted;
   std::vector<std::uint32_t> contact_starts, contact_fill;
