@@ -218,11 +218,7 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       body_move[i] = move;
     }
   }
-  kinematic_grid.clear(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].body >= 0 && fixed(parts[i]))
-      kinematic_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
-  kinematic_grid.finish();
+  update_kinematic_grid();
   update_scenery_grid();
 
   for (const std::uint32_t i : active_bodies) {
@@ -245,6 +241,29 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       push_out_of_fixed(body);
     }
   }
+}
+
+void PhysicsWorld::Impl::update_kinematic_grid() {
+  std::size_t kept = 0;
+  bool same = true;
+  for (const Part& p : parts) {
+    if (p.body < 0 || !fixed(p)) continue;
+    if (kept == kinematic_layout.size() || kinematic_layout[kept].slot != p.slot ||
+        !kinematic_layout[kept].cells.hold(p.shape.bounds)) {
+      same = false;
+      break;
+    }
+    ++kept;
+  }
+  if (same && kept == kinematic_layout.size()) return;
+  kinematic_layout.clear();
+  kinematic_grid.clear(colliders.size());
+  for (const Part& p : parts)
+    if (p.body >= 0 && fixed(p)) {
+      kinematic_layout.push_back({p.slot, Grid::cells_of(p.shape.bounds)});
+      kinematic_grid.insert(p.slot, kinematic_layout.back().cells);
+    }
+  kinematic_grid.finish();
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {

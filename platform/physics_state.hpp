@@ -154,7 +154,17 @@ struct PhysicsWorld::Impl {
   // Room in every slot for all the scenery, so that keeping finds never
   // allocates while the scenery and the colliders stay as they are.
   void make_room_for_scenery_finds();
+  // The kinematic bodies' parts, by collider slot, as they move from step to
+  // step: laid out again only when one of them covers other cells or the
+  // parts are others, as the grid holds each by its cells alone.
   physics::Grid kinematic_grid;
+  struct KinematicPiece {
+    std::uint32_t slot;
+    physics::Grid::Cells cells;
+  };
+  std::vector<KinematicPiece> kinematic_layout;
+  // Lays the kinematic grid out again unless it holds these parts as it is.
+  void update_kinematic_grid();
   struct SceneryPiece {
     std::uint32_t slot;
     physics::Aabb bounds;
@@ -212,7 +222,7 @@ struct PhysicsWorld::Impl {
   void query_fixed(const physics::Aabb& bounds, F&& f) {
     physics::Grid::query_both(
         scenery_grid, [this](std::uint32_t slot) { return part_of_slot[slot]; }, kinematic_grid,
-        [](std::uint32_t part) { return part; }, bounds, f);
+        [this](std::uint32_t slot) { return part_of_slot[slot]; }, bounds, f);
   }
   // The collider's world shape, worked out again only when the collider or
   // the transform of its object changed.
