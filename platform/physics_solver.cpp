@@ -220,6 +220,7 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   }
   update_kinematic_grid();
   update_scenery_grid();
+  make_room_for_fixed_finds();
 
   for (const std::uint32_t i : active_bodies) {
     if (bodies[i]->kinematic) continue;
@@ -264,6 +265,30 @@ void PhysicsWorld::Impl::update_kinematic_grid() {
       kinematic_grid.insert(p.slot, kinematic_layout.back().cells);
     }
   kinematic_grid.finish();
+  ++kinematic_version;
+}
+
+void PhysicsWorld::Impl::make_room_for_fixed_finds() {
+  const std::size_t need = scenery_layout.size() + kinematic_layout.size();
+  if (fixed_finds.size() >= colliders.size() && fixed_finds_room >= need) return;
+  fixed_finds_room = std::max(fixed_finds_room, 2 * need);
+  if (fixed_finds.size() < colliders.size()) fixed_finds.resize(colliders.size());
+  for (FixedFinds& finds : fixed_finds) finds.slots.reserve(fixed_finds_room);
+}
+
+void PhysicsWorld::Impl::find_fixed(FixedFinds& finds, const Aabb& bounds) {
+  const Grid::Cells cells = Grid::cells_of(bounds);
+  if (finds.scenery_version == scenery_version && finds.kinematic_version == kinematic_version &&
+      finds.cells == cells)
+    return;
+  finds.scenery_version = scenery_version;
+  finds.kinematic_version = kinematic_version;
+  finds.cells = cells;
+  finds.slots.clear();
+  // Both grids hold slots, and the order of slots is the order of parts.
+  const auto by_slot = [](std::uint32_t slot) { return slot; };
+  Grid::query_both(scenery_grid, by_slot, kinematic_grid, by_slot, bounds,
+                   [&](std::uint32_t slot) { finds.slots.push_back(slot); });
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {
@@ -310,7 +335,7 @@ void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
       const Part& p = parts[body_parts[k]];
       if (p.trigger) continue;
       const Aabb reach = p.shape.bounds;
-      query_fixed(reach, [&](std::uint32_t other) {
+      query_fixed(p.slot, reach, [&](std::uint32_t other) {
         const Part& wall = parts[other];
         if (wall.trigger || !overlaps(p.shape.bounds, wall.shape.bounds, 0)) return;
         Vec3 normal;

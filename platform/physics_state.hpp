@@ -163,6 +163,8 @@ struct PhysicsWorld::Impl {
     physics::Grid::Cells cells;
   };
   std::vector<KinematicPiece> kinematic_layout;
+  // Moves on whenever the kinematic grid is laid out again.
+  std::uint64_t kinematic_version = 1;
   // Lays the kinematic grid out again unless it holds these parts as it is.
   void update_kinematic_grid();
   struct SceneryPiece {
@@ -218,12 +220,33 @@ struct PhysicsWorld::Impl {
   // have a place for every collider.
   const std::vector<std::uint32_t>& find_scenery_near(SceneryFinds& finds,
                                                       const physics::Aabb& reach);
+  // The fixed parts whose cells meet the bounds of the part in `slot`, to
+  // f, as the scenery and kinematic grids queried together visit them. A
+  // pushed part asks again in each of its sub-steps and pushes, mostly over
+  // the same cells, so what the grids gave is kept by the part's slot while
+  // the bounds cover the same cells of the same grids.
   template <class F>
-  void query_fixed(const physics::Aabb& bounds, F&& f) {
-    physics::Grid::query_both(
-        scenery_grid, [this](std::uint32_t slot) { return part_of_slot[slot]; }, kinematic_grid,
-        [this](std::uint32_t slot) { return part_of_slot[slot]; }, bounds, f);
+  void query_fixed(std::uint32_t slot, const physics::Aabb& bounds, F&& f) {
+    FixedFinds& finds = fixed_finds[slot];
+    if (finds.scenery_version != scenery_version || finds.kinematic_version != kinematic_version ||
+        !finds.cells.hold(bounds))
+      find_fixed(finds, bounds);
+    for (const std::uint32_t fixed_slot : finds.slots) f(part_of_slot[fixed_slot]);
   }
+  struct FixedFinds {
+    std::uint64_t scenery_version = 0, kinematic_version = 0;  // none yet
+    physics::Grid::Cells cells;
+    // In the order of the visits, which is that of the slots within each
+    // cell, as parts are in order of slot.
+    std::vector<std::uint32_t> slots;
+  };
+  std::vector<FixedFinds> fixed_finds;  // by collider slot
+  // Room in every slot's finds for this many fixed parts.
+  std::size_t fixed_finds_room = 0;
+  // Room for every collider's finds, for twice the fixed parts there are
+  // when they outgrow it: keeping finds does not allocate as a crowd grows.
+  void make_room_for_fixed_finds();
+  void find_fixed(FixedFinds& finds, const physics::Aabb& bounds);
   // The collider's world shape, worked out again only when the collider or
   // the transform of its object changed.
   const physics::WorldShape& shape_of(std::size_t slot);

@@ -284,6 +284,18 @@ TEST_F(PhysicsTest, KinematicBodiesKeepOthersOutWhereverTheyAreNowPlaced) {
   }
 }
 
+TEST_F(PhysicsTest, SceneryThatComesWhereABodyStandsStillPushesItOut) {
+  wall("Far", {9, 0, 9}, {1, 2, 1});
+  Object& near = wall("Near", {0.35f, 0, 0.5f}, {0.2f, 2, 2});
+  near.set_active(false);
+  Object& resting = ball("Resting", {0, 0, 0.5f}, 0.3f, true);
+  run(2);
+  ASSERT_NEAR(resting.position().x, 0, 1e-6f);
+  near.set_active(true);
+  run(2);
+  EXPECT_LE(resting.position().x, 0.25f - 0.3f + 1e-4f);
+}
+
 TEST_F(PhysicsTest, ShotStartingInsideAnObstacleAndSlidingOffStillHitsIt) {
   // A Drovak (kinematic capsule) and a shot made overlapping its side, flying
   // almost along its surface: pushed out in the first sub-step, clear of it
