@@ -206,6 +206,7 @@ void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
 
 void PhysicsWorld::Impl::move_bodies(float dt) {
   pushed_touches.clear();
+  if (!parts_kept) list_body_parts();
   // Kinematic bodies first: they push the others and are never pushed.
   for (const std::uint32_t i : active_bodies) {
     Body& body = *bodies[i];
@@ -244,11 +245,22 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
   }
 }
 
+void PhysicsWorld::Impl::list_body_parts() {
+  body_part_list.clear();
+  body_rank.resize(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].body >= 0) {
+      body_rank[i] = static_cast<std::uint32_t>(body_part_list.size());
+      body_part_list.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
 void PhysicsWorld::Impl::update_kinematic_grid() {
   std::size_t kept = 0;
   bool same = true;
-  for (const Part& p : parts) {
-    if (p.body < 0 || !fixed(p)) continue;
+  for (const std::uint32_t i : body_part_list) {
+    const Part& p = parts[i];
+    if (!bodies[static_cast<std::size_t>(p.body)]->kinematic) continue;
     if (kept == kinematic_layout.size() || kinematic_layout[kept].slot != p.slot ||
         !kinematic_layout[kept].cells.hold(p.shape.bounds)) {
       same = false;
@@ -259,8 +271,8 @@ void PhysicsWorld::Impl::update_kinematic_grid() {
   if (same && kept == kinematic_layout.size()) return;
   kinematic_layout.clear();
   kinematic_grid.clear(colliders.size());
-  for (const Part& p : parts)
-    if (p.body >= 0 && fixed(p)) {
+  for (const std::uint32_t i : body_part_list)
+    if (const Part& p = parts[i]; bodies[static_cast<std::size_t>(p.body)]->kinematic) {
       kinematic_layout.push_back({p.slot, Grid::cells_of(p.shape.bounds)});
       kinematic_grid.insert(p.slot, kinematic_layout.back().cells);
     }
@@ -397,14 +409,8 @@ void PhysicsWorld::Impl::find_body_pairs() {
     }
   } else {
     sweep.clear();
-    body_part_list.clear();
-    body_rank.resize(parts.size());
-    for (std::size_t i = 0; i < parts.size(); ++i)
-      if (parts[i].body >= 0) {
-        body_rank[i] = static_cast<std::uint32_t>(body_part_list.size());
-        body_part_list.push_back(static_cast<std::uint32_t>(i));
-        sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
-      }
+    for (const std::uint32_t i : body_part_list)
+      sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
     std::sort(sweep.begin(), sweep.end());
   }
   const std::size_t n = sweep.size();

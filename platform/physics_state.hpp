@@ -187,8 +187,10 @@ struct PhysicsWorld::Impl {
   std::vector<SweepBox> sweep_boxes;
   // The parts of bodies in order, and each one's place among them, by part
   // index: the pairs are grouped by these places, of which there are fewer
-  // than parts.
+  // than parts. Listed again as a step begins to move bodies, when the parts
+  // are not those of the last step.
   std::vector<std::uint32_t> body_part_list, body_rank;
+  void list_body_parts();
   struct BodyPair {
     std::uint32_t lo, hi;  // places in body_part_list
   };
