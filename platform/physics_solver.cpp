@@ -25,6 +25,12 @@ std::uint32_t sort_order(float v) {
   return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+std::uint32_t bits_of(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 // Overlaps shallower than this are left alone when pushing apart.
 constexpr float kSlop = 1e-5f;
 // A push whose normal is nearly vertical cannot be done across the ground.
@@ -517,7 +523,9 @@ void PhysicsWorld::Impl::place_bodies() {
   // Only an active body moves in a step.
   for (const std::uint32_t i : active_bodies) {
     const Vec3 travel = body_travel[i];
-    if (travel.x == 0 && travel.y == 0 && travel.z == 0) continue;
+    // Zeros of either sign, told by their bits (all but the sign clear) at
+    // once rather than by three comparisons.
+    if (((bits_of(travel.x) | bits_of(travel.y) | bits_of(travel.z)) & 0x7fffffffu) == 0) continue;
     Object& o = bodies[i]->object();
     o.set_position(o.position() + travel);
   }
