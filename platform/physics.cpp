@@ -90,6 +90,9 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(new Impl(world)) {
   impl_->contact_starts.reserve(257);
   impl_->contact_fill.reserve(257);
   impl_->body_pairs.reserve(512);
+  impl_->body_part_list.reserve(256);
+  impl_->body_rank.reserve(256);
+  impl_->kinematic_layout.reserve(128);
 }
 
 PhysicsWorld::~PhysicsWorld() { delete impl_; }

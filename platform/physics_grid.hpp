@@ -28,13 +28,7 @@ class Grid {
   }
 
   void insert(std::uint32_t item, const Aabb& b) {
-    int x0 = cell(b.min.x), x1 = cell(b.max.x), z0 = cell(b.min.z), z1 = cell(b.max.z);
-    if (x1 - x0 >= kMaxCellsPerAxis || z1 - z0 >= kMaxCellsPerAxis) {
-      oversize_.push_back(item);
-      return;
-    }
-    for (int x = x0; x <= x1; ++x)
-      for (int z = z0; z <= z1; ++z) pending_.push_back({key(x, z), item});
+    insert(item, cell(b.min.x), cell(b.max.x), cell(b.min.z), cell(b.max.z));
   }
 
   void finish() {
@@ -86,6 +80,8 @@ class Grid {
   static Cells cells_of(const Aabb& b) {
     return {cell(b.min.x), cell(b.max.x), cell(b.min.z), cell(b.max.z)};
   }
+  // As insert(item, b) for bounds b over these cells.
+  void insert(std::uint32_t item, const Cells& c) { insert(item, c.x0, c.x1, c.z0, c.z1); }
 
   // Calls f once for every item whose cells meet the bounds: the oversize
   // items first, then cell by cell along x and z, within a cell in the
@@ -170,6 +166,14 @@ class Grid {
   }
 
  private:
+  void insert(std::uint32_t item, int x0, int x1, int z0, int z1) {
+    if (x1 - x0 >= kMaxCellsPerAxis || z1 - z0 >= kMaxCellsPerAxis) {
+      oversize_.push_back(item);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) pending_.push_back({key(x, z), item});
+  }
   struct Entry {
     std::uint64_t key;
     std::uint32_t item;

@@ -25,6 +25,12 @@ std::uint32_t sort_order(float v) {
   return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
+std::uint32_t bits_of(float v) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 // Overlaps shallower than this are left alone when pushing apart.
 constexpr float kSlop = 1e-5f;
 // A push whose normal is nearly vertical cannot be done across the ground.
@@ -196,6 +202,7 @@ void PhysicsWorld::Impl::translate_body(std::int32_t body, Vec3 offset) {
 
 void PhysicsWorld::Impl::move_bodies(float dt) {
   pushed_touches.clear();
+  if (!parts_kept) list_body_parts();
   // Kinematic bodies first: they push the others and are never pushed.
   for (const std::uint32_t i : active_bodies) {
     Body& body = *bodies[i];
@@ -208,12 +215,9 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       body_move[i] = move;
     }
   }
-  kinematic_grid.clear(parts.size());
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].body >= 0 && fixed(parts[i]))
-      kinematic_grid.insert(static_cast<std::uint32_t>(i), parts[i].shape.bounds);
-  kinematic_grid.finish();
+  update_kinematic_grid();
   update_scenery_grid();
+  make_room_for_fixed_finds();
 
   for (const std::uint32_t i : active_bodies) {
     if (bodies[i]->kinematic) continue;
@@ -235,6 +239,64 @@ void PhysicsWorld::Impl::move_bodies(float dt) {
       push_out_of_fixed(body);
     }
   }
+}
+
+void PhysicsWorld::Impl::list_body_parts() {
+  body_part_list.clear();
+  body_rank.resize(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].body >= 0) {
+      body_rank[i] = static_cast<std::uint32_t>(body_part_list.size());
+      body_part_list.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+void PhysicsWorld::Impl::update_kinematic_grid() {
+  std::size_t kept = 0;
+  bool same = true;
+  for (const std::uint32_t i : body_part_list) {
+    const Part& p = parts[i];
+    if (!bodies[static_cast<std::size_t>(p.body)]->kinematic) continue;
+    if (kept == kinematic_layout.size() || kinematic_layout[kept].slot != p.slot ||
+        !kinematic_layout[kept].cells.hold(p.shape.bounds)) {
+      same = false;
+      break;
+    }
+    ++kept;
+  }
+  if (same && kept == kinematic_layout.size()) return;
+  kinematic_layout.clear();
+  kinematic_grid.clear(colliders.size());
+  for (const std::uint32_t i : body_part_list)
+    if (const Part& p = parts[i]; bodies[static_cast<std::size_t>(p.body)]->kinematic) {
+      kinematic_layout.push_back({p.slot, Grid::cells_of(p.shape.bounds)});
+      kinematic_grid.insert(p.slot, kinematic_layout.back().cells);
+    }
+  kinematic_grid.finish();
+  ++kinematic_version;
+}
+
+void PhysicsWorld::Impl::make_room_for_fixed_finds() {
+  const std::size_t need = scenery_layout.size() + kinematic_layout.size();
+  if (fixed_finds.size() >= colliders.size() && fixed_finds_room >= need) return;
+  fixed_finds_room = std::max(fixed_finds_room, 2 * need);
+  if (fixed_finds.size() < colliders.size()) fixed_finds.resize(colliders.size());
+  for (FixedFinds& finds : fixed_finds) finds.slots.reserve(fixed_finds_room);
+}
+
+void PhysicsWorld::Impl::find_fixed(FixedFinds& finds, const Aabb& bounds) {
+  const Grid::Cells cells = Grid::cells_of(bounds);
+  if (finds.scenery_version == scenery_version && finds.kinematic_version == kinematic_version &&
+      finds.cells == cells)
+    return;
+  finds.scenery_version = scenery_version;
+  finds.kinematic_version = kinematic_version;
+  finds.cells = cells;
+  finds.slots.clear();
+  // Both grids hold slots, and the order of slots is the order of parts.
+  const auto by_slot = [](std::uint32_t slot) { return slot; };
+  Grid::query_both(scenery_grid, by_slot, kinematic_grid, by_slot, bounds,
+                   [&](std::uint32_t slot) { finds.slots.push_back(slot); });
 }
 
 void PhysicsWorld::Impl::update_scenery_grid() {
@@ -260,11 +322,8 @@ void PhysicsWorld::Impl::make_room_for_scenery_finds() {
   for (SceneryFinds& finds : scenery_finds) finds.slots.reserve(scenery_layout.size());
 }
 
-const std::vector<std::uint32_t>& PhysicsWorld::Impl::scenery_near(const Part& part,
-                                                                   const Aabb& reach) {
-  if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
-  SceneryFinds& finds = scenery_finds[part.slot];
-  if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
+const std::vector<std::uint32_t>& PhysicsWorld::Impl::find_scenery_near(SceneryFinds& finds,
+                                                                        const Aabb& reach) {
   const Grid::Cells cells = Grid::cells_of(reach);
   if (finds.version != scenery_version || !(finds.cells == cells)) {
     finds.version = scenery_version;
@@ -284,7 +343,7 @@ void PhysicsWorld::Impl::push_out_of_fixed(std::int32_t body) {
       const Part& p = parts[body_parts[k]];
       if (p.trigger) continue;
       const Aabb reach = p.shape.bounds;
-      query_fixed(reach, [&](std::uint32_t other) {
+      query_fixed(p.slot, reach, [&](std::uint32_t other) {
         const Part& wall = parts[other];
         if (wall.trigger || !overlaps(p.shape.bounds, wall.shape.bounds, 0)) return;
         Vec3 normal;
@@ -346,9 +405,8 @@ void PhysicsWorld::Impl::find_body_pairs() {
     }
   } else {
     sweep.clear();
-    for (std::size_t i = 0; i < parts.size(); ++i)
-      if (parts[i].body >= 0)
-        sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
+    for (const std::uint32_t i : body_part_list)
+      sweep.push_back(std::uint64_t{sort_order(parts[i].shape.bounds.min.x)} << 32 | i);
     std::sort(sweep.begin(), sweep.end());
   }
   const std::size_t n = sweep.size();
@@ -357,7 +415,7 @@ void PhysicsWorld::Impl::find_body_pairs() {
     const auto index = static_cast<std::uint32_t>(sweep[k]);
     const Part& p = parts[index];
     const Aabb& b = p.shape.bounds;
-    sweep_boxes[k] = {b.min, b.max + Vec3{kSkin, kSkin, kSkin}, p.body, index};
+    sweep_boxes[k] = {b.min, b.max + Vec3{kSkin, kSkin, kSkin}, p.body, body_rank[index]};
   }
   // Whether the bounds meet within the skin, as overlaps() tells, with the
   // skin added once per box and the test along x already made.
@@ -372,15 +430,13 @@ void PhysicsWorld::Impl::find_body_pairs() {
       const SweepBox& b = sweep_boxes[q];
       if (!(b.min.x <= a.reach.x)) break;
       if (a.body == b.body || !meet_across(a, b)) continue;
-      body_pairs.push_back({std::min(a.part, b.part), std::max(a.part, b.part)});
+      body_pairs.push_back({std::min(a.rank, b.rank), std::max(a.rank, b.rank)});
     }
   }
-  // Each part's partners after it: partners[partner_first[i] ..
-  // partner_first[i + 1]).
   group_by_key(
-      body_pairs, parts.size(), [](const BodyPair& pair) { return std::int64_t{pair.lo}; },
-      [](const BodyPair& pair, std::size_t) { return pair.hi; }, partner_first, partner_fill,
-      partners);
+      body_pairs, body_part_list.size(), [](const BodyPair& pair) { return std::int64_t{pair.lo}; },
+      [this](const BodyPair& pair, std::size_t) { return body_part_list[pair.hi]; }, partner_first,
+      partner_fill, partners);
 }
 
 void PhysicsWorld::Impl::find_contacts() {
@@ -391,9 +447,10 @@ void PhysicsWorld::Impl::find_contacts() {
   current.clear();
   keep_room_for_contacts();
   find_body_pairs();
+  if (scenery_finds.size() < colliders.size()) make_room_for_scenery_finds();
   bool separated = false;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (parts[i].body < 0) continue;
+  for (std::size_t rank = 0; rank < body_part_list.size(); ++rank) {
+    const std::size_t i = body_part_list[rank];
     Aabb reach = parts[i].shape.bounds;
     reach.min -= Vec3{kSkin, kSkin, kSkin};
     reach.max += Vec3{kSkin, kSkin, kSkin};
@@ -403,9 +460,12 @@ void PhysicsWorld::Impl::find_contacts() {
     // is kept only where its bounds meet the part's as they are now; the
     // bodies' parts only while nothing has moved since their bounds met.
     const std::vector<std::uint32_t>& scenery = scenery_near(parts[i], reach);
-    std::uint32_t* next_partner = partners.data() + partner_first[i];
-    std::uint32_t* const partners_end = partners.data() + partner_first[i + 1];
-    std::sort(next_partner, partners_end);
+    std::uint32_t* next_partner = partners.data() + partner_first[rank];
+    std::uint32_t* const partners_end = partners.data() + partner_first[rank + 1];
+    // A part has a partner or two: put in order by hand, as a call to sort
+    // costs more.
+    for (std::uint32_t* p = next_partner; p != partners_end; ++p)
+      for (std::uint32_t* q = p; q != next_partner && q[-1] > q[0]; --q) std::swap(q[-1], q[0]);
     std::size_t next_scenery = 0;
     bool moved = separated;
     for (;;) {
@@ -453,7 +513,9 @@ void PhysicsWorld::Impl::place_bodies() {
   // Only an active body moves in a step.
   for (const std::uint32_t i : active_bodies) {
     const Vec3 travel = body_travel[i];
-    if (travel.x == 0 && travel.y == 0 && travel.z == 0) continue;
+    // Zeros of either sign, told by their bits (all but the sign clear) at
+    // once rather than by three comparisons.
+    if (((bits_of(travel.x) | bits_of(travel.y) | bits_of(travel.z)) & 0x7fffffffu) == 0) continue;
     Object& o = bodies[i]->object();
     o.set_position(o.position() + travel);
   }

@@ -152,7 +152,19 @@ struct PhysicsWorld::Impl {
   // Room in every slot for all the scenery, so that keeping finds never
   // allocates while the scenery and the colliders stay as they are.
   void make_room_for_scenery_finds();
+  // The kinematic bodies' parts, by collider slot, as they move from step to
+  // step: laid out again only when one of them covers other cells or the
+  // parts are others, as the grid holds each by its cells alone.
   physics::Grid kinematic_grid;
+  struct KinematicPiece {
+    std::uint32_t slot;
+    physics::Grid::Cells cells;
+  };
+  std::vector<KinematicPiece> kinematic_layout;
+  // Moves on whenever the kinematic grid is laid out again.
+  std::uint64_t kinematic_version = 1;
+  // Lays the kinematic grid out again unless it holds these parts as it is.
+  void update_kinematic_grid();
   struct SceneryPiece {
     std::uint32_t slot;
     physics::Aabb bounds;
@@ -168,13 +180,21 @@ struct PhysicsWorld::Impl {
     Vec3 min;
     Vec3 reach;  // the bounds' far corner, and the skin beyond
     std::int32_t body;
-    std::uint32_t part;
+    std::uint32_t rank;  // the part's place in body_part_list
   };
   std::vector<SweepBox> sweep_boxes;
+  // The parts of bodies in order, and each one's place among them, by part
+  // index: the pairs are grouped by these places, of which there are fewer
+  // than parts. Listed again as a step begins to move bodies, when the parts
+  // are not those of the last step.
+  std::vector<std::uint32_t> body_part_list, body_rank;
+  void list_body_parts();
   struct BodyPair {
-    std::uint32_t lo, hi;  // part indices
+    std::uint32_t lo, hi;  // places in body_part_list
   };
   std::vector<BodyPair> body_pairs;
+  // Each body's part's partners after it, as part indices, by its place:
+  // partners[partner_first[r] .. partner_first[r + 1]).
   std::vector<std::uint32_t> partner_first, partner_fill, partners;
   std::vector<Contact> previous, current, sorted;
   std::vector<std::uint32_t> contact_starts, contact_fill;
@@ -188,14 +208,45 @@ struct PhysicsWorld::Impl {
   // Builds the scenery grid again when the scenery changed.
   void update_scenery_grid();
   // The scenery slots whose cells meet the reach of the part, as
-  // scenery_grid.query would give them, in order of slot.
-  const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach);
-  template <class F>
-  void query_fixed(const physics::Aabb& bounds, F&& f) {
-    physics::Grid::query_both(
-        scenery_grid, [this](std::uint32_t slot) { return part_of_slot[slot]; }, kinematic_grid,
-        [](std::uint32_t part) { return part; }, bounds, f);
+  // scenery_grid.query would give them, in order of slot. Asked for every
+  // part of a body in every step and nearly always kept from the last, so
+  // the test for that is made here, without a call.
+  const std::vector<std::uint32_t>& scenery_near(const Part& part, const physics::Aabb& reach) {
+    SceneryFinds& finds = scenery_finds[part.slot];
+    if (finds.version == scenery_version && finds.cells.hold(reach)) return finds.slots;
+    return find_scenery_near(finds, reach);
   }
+  // Finds kept for the reach's cells, or found again; scenery_finds must
+  // have a place for every collider.
+  const std::vector<std::uint32_t>& find_scenery_near(SceneryFinds& finds,
+                                                      const physics::Aabb& reach);
+  // The fixed parts whose cells meet the bounds of the part in `slot`, to
+  // f, as the scenery and kinematic grids queried together visit them. A
+  // pushed part asks again in each of its sub-steps and pushes, mostly over
+  // the same cells, so what the grids gave is kept by the part's slot while
+  // the bounds cover the same cells of the same grids.
+  template <class F>
+  void query_fixed(std::uint32_t slot, const physics::Aabb& bounds, F&& f) {
+    FixedFinds& finds = fixed_finds[slot];
+    if (finds.scenery_version != scenery_version || finds.kinematic_version != kinematic_version ||
+        !finds.cells.hold(bounds))
+      find_fixed(finds, bounds);
+    for (const std::uint32_t fixed_slot : finds.slots) f(part_of_slot[fixed_slot]);
+  }
+  struct FixedFinds {
+    std::uint64_t scenery_version = 0, kinematic_version = 0;  // none yet
+    physics::Grid::Cells cells;
+    // In the order of the visits, which is that of the slots within each
+    // cell, as parts are in order of slot.
+    std::vector<std::uint32_t> slots;
+  };
+  std::vector<FixedFinds> fixed_finds;  // by collider slot
+  // Room in every slot's finds for this many fixed parts.
+  std::size_t fixed_finds_room = 0;
+  // Room for every collider's finds, for twice the fixed parts there are
+  // when they outgrow it: keeping finds does not allocate as a crowd grows.
+  void make_room_for_fixed_finds();
+  void find_fixed(FixedFinds& finds, const physics::Aabb& bounds);
   // The collider's world shape, worked out again only when the collider or
   // the transform of its object changed.
   const physics::WorldShape& shape_of(std::size_t slot);

@@ -238,6 +238,64 @@ TEST_F(PhysicsTest, KinematicBodiesPassWallsAndPushOthers) {
   EXPECT_GE(loose.position().x - ghost.position().x, 0.6f - 2e-3f);
 }
 
+// Kinematic bodies are placed from outside the physics (a Drovak by its
+// navigation), by any distance between two steps: whatever now stands in the
+// way of a loose body keeps it out, be it one placed over other cells or
+// another one over the same cells.
+TEST_F(PhysicsTest, KinematicBodiesKeepOthersOutWhereverTheyAreNowPlaced) {
+  struct Case {
+    const char* name;
+    bool swap_bodies;  // another body in the cells of the first, or the first moved
+  };
+  for (const Case& test : {Case{"moved to other cells", false}, Case{"another one", true}}) {
+    World fresh;
+    auto kinematic_ball = [&](const char* name, Vec3 at) -> Object& {
+      Object& o = fresh.create(name);
+      o.local_position = at;
+      o.add<Body>().kinematic = true;
+      o.add<Collider>().radius = 0.3f;
+      return o;
+    };
+    // The first stands off, in the cells of the loose ball when the second
+    // is to come in its place; the second, put away for now, would overlap it.
+    Object& first = kinematic_ball("First", {test.swap_bodies ? 1.5f : 5.5f, 0, 0.5f});
+    Object& second = kinematic_ball("Second", {0.6f, 0, 0.5f});
+    second.set_active(false);
+    Object& loose = fresh.create("Loose");
+    loose.local_position = {0.4f, 0, 0.5f};
+    loose.add<Body>();
+    loose.add<Collider>().radius = 0.3f;
+    const auto step = [&] { fresh.step(static_cast<double>(fresh.time().fixed_delta)); };
+    step();
+    ASSERT_NEAR(loose.position().x, 0.4f, 1e-6f) << test.name;
+    Object* blocker = &first;
+    if (test.swap_bodies) {
+      first.set_active(false);
+      second.set_active(true);
+      blocker = &second;
+    } else {
+      first.set_position({0.6f, 0, 0.5f});
+    }
+    // A few steps, as the grid of the kinematic bodies is kept while they
+    // stand still.
+    for (int i = 0; i < 3; ++i) step();
+    const Vec3 apart = loose.position() - blocker->position();
+    EXPECT_GE(apart.length(), 0.6f - 1e-3f) << test.name;
+  }
+}
+
+TEST_F(PhysicsTest, SceneryThatComesWhereABodyStandsStillPushesItOut) {
+  wall("Far", {9, 0, 9}, {1, 2, 1});
+  Object& near = wall("Near", {0.35f, 0, 0.5f}, {0.2f, 2, 2});
+  near.set_active(false);
+  Object& resting = ball("Resting", {0, 0, 0.5f}, 0.3f, true);
+  run(2);
+  ASSERT_NEAR(resting.position().x, 0, 1e-6f);
+  near.set_active(true);
+  run(2);
+  EXPECT_LE(resting.position().x, 0.25f - 0.3f + 1e-4f);
+}
+
 TEST_F(PhysicsTest, ShotStartingInsideAnObstacleAndSlidingOffStillHitsIt) {
   // A Drovak (kinematic capsule) and a shot made overlapping its side, flying
   // almost along its surface: pushed out in the first sub-step, clear of it
