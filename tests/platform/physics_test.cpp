@@ -251,7 +251,7 @@ TEST_F(PhysicsTest, KinematicBodiesKeepOthersOutWhereverTheyAreNowPlaced) {
     World fresh;
     auto kinematic_ball = [&](const char* name, Vec3 at) -> Object& {
       Object& o = fresh.create(name);
-      o.local_position = at;
+      o.set_local_position(at);
       o.add<Body>().kinematic = true;
       o.add<Collider>().radius = 0.3f;
       return o;
@@ -262,7 +262,7 @@ TEST_F(PhysicsTest, KinematicBodiesKeepOthersOutWhereverTheyAreNowPlaced) {
     Object& second = kinematic_ball("Second", {0.6f, 0, 0.5f});
     second.set_active(false);
     Object& loose = fresh.create("Loose");
-    loose.local_position = {0.4f, 0, 0.5f};
+    loose.set_local_position({0.4f, 0, 0.5f});
     loose.add<Body>();
     loose.add<Collider>().radius = 0.3f;
     const auto step = [&] { fresh.step(static_cast<double>(fresh.time().fixed_delta)); };
