@@ -61,17 +61,12 @@ void PhysicsWorld::Impl::compact() {
   holes = false;
 }
 
-const WorldShape& PhysicsWorld::Impl::shape_of(std::size_t slot) {
+const WorldShape& PhysicsWorld::Impl::renew_shape(std::size_t slot) {
   const Collider& c = *colliders[slot];
   CachedShape& cached = shapes[slot];
   const Object& o = c.object();
   const bool same_collider = cached.made_from(c);
-  // The object's transform stamp names its world transform: while it holds
-  // and the collider's values are those the shape was made from, the shape
-  // stands. Fixed scenery passes here every step.
-  const std::uint64_t stamp = o.transform_stamp();
-  if (cached.stamp == stamp && same_collider) return cached.shape;
-  cached.stamp = stamp;
+  cached.stamp = o.transform_stamp();
   if (o.parent() == nullptr) {
     // Without a parent, the world transform is the local one: the centre
     // is the local rotation of the scaled offset plus the local position,

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/object.hpp"
 #include "platform/physics.hpp"
 #include "platform/physics_grid.hpp"
 #include "platform/physics_shapes.hpp"
@@ -248,8 +249,18 @@ struct PhysicsWorld::Impl {
   void make_room_for_fixed_finds();
   void find_fixed(FixedFinds& finds, const physics::Aabb& bounds);
   // The collider's world shape, worked out again only when the collider or
-  // the transform of its object changed.
-  const physics::WorldShape& shape_of(std::size_t slot);
+  // the transform of its object changed. Asked for every collider in every
+  // step and nearly always kept for the scenery, so the test for that is
+  // made here, without a call.
+  const physics::WorldShape& shape_of(std::size_t slot) {
+    const Collider& c = *colliders[slot];
+    const CachedShape& cached = shapes[slot];
+    if (cached.stamp == c.object().transform_stamp() && cached.made_from(c)) return cached.shape;
+    return renew_shape(slot);
+  }
+  // Works the collider's world shape out again, moving the kept one where
+  // only the object's place changed.
+  const physics::WorldShape& renew_shape(std::size_t slot);
   void gather();
   // Moves the shapes of the body's parts along, and its object at the end
   // of the step.
