@@ -67,41 +67,45 @@ const WorldShape& PhysicsWorld::Impl::renew_shape(std::size_t slot) {
   const Object& o = c.object();
   const bool same_collider = cached.made_from(c);
   cached.stamp = o.transform_stamp();
-  if (o.parent() == nullptr) {
-    // Without a parent, the world transform is the local one: the centre
-    // is the local rotation of the scaled offset plus the local position,
-    // worked out here as the object would. Only a box's form turns.
-    const Vec3 position = o.local_position();
-    const Quat rotation = o.local_rotation();
-    const Vec3 scale = o.local_scale();
-    const bool same_size = cached.from_root_pose && same_collider && same_bits(cached.scale, scale);
-    const bool same_turn = same_size && same_bits(cached.rotation, rotation);
-    const bool same_form = same_turn || (same_size && c.shape != Collider::Shape::box);
-    if (same_turn && same_bits(cached.position, position)) return cached.shape;
-    if (!same_turn) {
-      cached.offset =
-          rotation * Vec3{c.center.x * scale.x, c.center.y * scale.y, c.center.z * scale.z};
-      cached.rotation = rotation;
-    }
-    cached.position = position;
-    cached.version = ++shape_versions;
-    if (same_form) {
-      move_shape_to(cached.form, cached.offset + position, cached.shape);
-      return cached.shape;
-    }
-    cached.from_root_pose = true;
-    cached.keep_values_of(c);
-    cached.scale = scale;
-    cached.form = shape_form(c, rotation, scale);
-    cached.shape = place_shape(cached.form, cached.offset + position);
+  // The world transform is the local one placed in the parent's world
+  // frame, which its stamp names; at the top of the tree the frame is the
+  // world's own. The centre is the local rotation of the scaled offset plus
+  // the local position, carried into the frame, worked out here as the
+  // object would. While the frame and the local scale hold, only a box's
+  // form turns, and only with the local rotation.
+  const Object* parent = o.parent();
+  const std::uint64_t frame = parent != nullptr ? parent->transform_stamp() : 0;
+  const Vec3 position = o.local_position();
+  const Quat rotation = o.local_rotation();
+  const Vec3 scale = o.local_scale();
+  const bool same_size = cached.from_local_pose && same_collider && cached.frame == frame &&
+                         same_bits(cached.scale, scale);
+  const bool same_turn = same_size && same_bits(cached.rotation, rotation);
+  const bool same_form = same_turn || (same_size && c.shape != Collider::Shape::box);
+  if (same_turn && same_bits(cached.position, position)) return cached.shape;
+  if (!same_turn) {
+    cached.offset =
+        rotation * Vec3{c.center.x * scale.x, c.center.y * scale.y, c.center.z * scale.z};
+    cached.rotation = rotation;
+  }
+  cached.position = position;
+  cached.version = ++shape_versions;
+  const Vec3 local_centre = cached.offset + position;
+  const Vec3 centre = parent != nullptr ? parent->transform_point(local_centre) : local_centre;
+  if (same_form) {
+    move_shape_to(cached.form, centre, cached.shape);
     return cached.shape;
   }
-  // Under a parent, the world shape is worked out from the object's world
-  // transform.
-  cached.from_root_pose = false;
+  cached.from_local_pose = true;
+  cached.frame = frame;
   cached.keep_values_of(c);
-  cached.shape = world_shape(c);
-  cached.version = ++shape_versions;
+  cached.scale = scale;
+  // Under a parent the form is made from the world rotation and scale.
+  cached.form =
+      parent == nullptr
+          ? shape_form(c, rotation, scale)
+          : shape_form(c, c.shape == Collider::Shape::box ? o.rotation() : Quat{}, o.lossy_scale());
+  cached.shape = place_shape(cached.form, centre);
   return cached.shape;
 }
 

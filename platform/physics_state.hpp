@@ -73,12 +73,14 @@ struct PhysicsWorld::Impl {
     std::uint32_t part_a, part_b;
   };
   // A collider's world shape as last worked out, and what it was made from:
-  // the collider's values and its object's transform stamp; for an object
-  // without a parent also its local values, the form and the turned centre
-  // offset, so that a move alone only places the shape again.
+  // the collider's values, its object's transform stamp, its parent's stamp
+  // (the frame its local pose is placed in), its local values, the form and
+  // the turned centre offset, so that a move of the object alone within the
+  // same frame only places the shape again.
   struct CachedShape {
-    bool from_root_pose = false;
+    bool from_local_pose = false;
     std::uint64_t stamp = 0;  // none yet: no stamp is zero
+    std::uint64_t frame = 0;  // the parent's transform stamp, zero without a parent
     Collider::Shape kind{};
     Vec3 center{};
     float radius = 0, height = 0;
@@ -259,7 +261,7 @@ struct PhysicsWorld::Impl {
     return renew_shape(slot);
   }
   // Works the collider's world shape out again, moving the kept one where
-  // only the object's place changed.
+  // only the object's place in the same frame changed.
   const physics::WorldShape& renew_shape(std::size_t slot);
   void gather();
   // Moves the shapes of the body's parts along, and its object at the end
