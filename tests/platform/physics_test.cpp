@@ -592,6 +592,19 @@ TEST_F(PhysicsTest, ShapeKeptBetweenQueriesFollowsEveryChangeOfItsObjectAndColli
        },
        -1, 0},
       {"turned in the world under both", [&] { block.set_rotation(Quat::yaw(90)); }, -0.5f, 0},
+      // The parent's frame alone changes: the form follows its world
+      // rotation and scale.
+      {"at the parent's own place",
+       [&] {
+         block.set_local_position({0, 0.5f, 0});
+       },
+       -7.5f, 0},
+      {"turned with the parent", [&] { holder.set_local_rotation(Quat::yaw(-90)); }, -8, 0},
+      {"grown with the parent",
+       [&] {
+         holder.set_local_scale({2, 1, 1});
+       },
+       -10, 0},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
