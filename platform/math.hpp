@@ -4,8 +4,17 @@
 // forward axis (0, 0, 1) toward +x, so heading 90 faces +x.
 
 #include <cmath>
+#include <cstring>
 
 namespace vx {
+
+// Whether two values hold the same bits. Unlike a float compare, -0 and 0
+// differ and a NaN matches a copy of itself: what caches of derived values
+// need to tell a value written again unchanged from a real change.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;

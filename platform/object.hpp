@@ -6,7 +6,6 @@
 // copies made and removed all battle long allocate nothing once warm.
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -174,10 +173,6 @@ class Object : public recycled::Recycled {
   // The same for being active in the hierarchy.
   void mark_activity_stale();
   void renew_activity() const;
-  template <class T>
-  static bool same_bits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-  }
 
   World* world_;
   ObjectId id_;

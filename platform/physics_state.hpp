@@ -19,11 +19,6 @@ namespace vx {
 
 namespace physics {
 
-template <class T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 // Lays `items` out grouped by a key below `keys`, each group in the order of
 // `items`: group k is grouped[first[k] .. first[k + 1]). `key_of` gives an
 // item's key, or a negative one to leave it out; `value_of(item, index)` what
@@ -95,9 +90,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t version = 0;  // none yet
 
     bool made_from(const Collider& c) const {
-      return kind == c.shape && physics::same_bits(center, c.center) &&
-             physics::same_bits(radius, c.radius) && physics::same_bits(height, c.height) &&
-             physics::same_bits(size, c.size);
+      return kind == c.shape && same_bits(center, c.center) && same_bits(radius, c.radius) &&
+             same_bits(height, c.height) && same_bits(size, c.size);
     }
     void keep_values_of(const Collider& c) {
       kind = c.shape;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "platform/random.hpp"
@@ -63,11 +62,6 @@ WorldShape capsule(Vec3 bottom, float height, float radius) {
   w.b = bottom + Vec3{0, height, 0};
   w.r = radius;
   return w;
-}
-
-template <class T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void expect_as_reference(const WorldShape& round, const WorldShape& box) {
